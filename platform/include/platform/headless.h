@@ -1,0 +1,29 @@
+// platform/headless: the test seam of the headless display (PIXARO_VIDEO=headless).
+// Tests in the same process as an open window drive it as a user would and read what
+// it shows. Every call acts on the most recently created window that still exists; a
+// call with no window does nothing and reads return 0, false or "".
+//
+// The headless screen is 1920x1080 (PIXARO_SCREEN=WIDTHxHEIGHT overrides it), with a
+// dialog frame of 3 pixels and a caption of 20; client areas are exactly as requested.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::headless {
+
+// What a real key press produces: WM_KEYDOWN (WM_SYSKEYDOWN with Alt) carrying the
+// modifier state, then the WM_CHAR that a US layout yields for it, if any.
+void press_key(uint32_t vk, bool shift, bool ctrl, bool alt);
+void type_char(uint8_t ch);                  // one WM_CHAR alone
+void close_box();                            // WM_CLOSE, as from the caption's close box
+void expose(int x1, int y1, int x2, int y2);  // the rectangle (right, bottom exclusive) needs painting
+uint32_t window_pixel(int x, int y);         // COLORREF shown at that client point
+bool window_visible();
+std::string window_title();
+uint32_t window_style();
+// Returns once the window thread has handled every message queued so far and every
+// repaint that was pending.
+void wait_idle();
+
+}  // namespace platform::headless
