@@ -27,6 +27,8 @@ struct GdiObject {
     ObjectKind kind;
     int selections = 0;   // device contexts that hold this object now
     bool stock = false;   // owned by a device context, deleted with it
+    bool orphaned = false;  // a stock object whose device context is gone while another
+                            // still held it; deleted when that one lets go
 };
 
 void count_created(ObjectKind kind);
@@ -67,7 +69,12 @@ struct Bitmap final : GdiObject {
 struct Framebuffer {
     Surface surface;  // always 32-bit
     RECT changed{};   // area drawn since the last take_framebuffer_changes
+    int device_contexts = 0;  // framebuffer DCs drawing on it
+    bool released = false;    // delete_framebuffer ran while DCs remained; freed with the last
 };
+
+// Called by delete_dc for a framebuffer DC; frees a released framebuffer with its last DC.
+void detach_framebuffer_dc(Framebuffer* framebuffer);
 
 struct Palette final : GdiObject {
     Palette() : GdiObject(ObjectKind::palette) {}
@@ -89,6 +96,7 @@ struct Brush final : GdiObject {
     Brush() : GdiObject(ObjectKind::brush) {}
     LOGBRUSH description;
     std::array<COLORREF, 64> pattern{};  // BS_PATTERN: the 8x8 pixels as RGB, row-major
+    std::array<uint8_t, 8> hatch_rows{};  // BS_HATCHED: the 8x8 tile, bit 7 is column 0
 };
 
 struct Region final : GdiObject {
@@ -107,9 +115,37 @@ struct Font final : GdiObject {
     void (*release_face)(FontFace*) = nullptr;    // set together with face
 };
 
-// Bumped whenever a palette's entries or a colour table change, so that device
-// contexts drop the palette-index resolutions they cached.
+// Bumped whenever a palette's entries, a colour table, or the palette or bitmap selected
+// into a device context change, so that device contexts drop the palette-index
+// resolutions they cached.
 extern std::atomic<uint32_t> colour_epoch;
+inline void colours_changed() { colour_epoch.fetch_add(1, std::memory_order_relaxed); }
+
+// Slot of an RGB value in the 1024-entry nearest-colour caches of surfaces and palettes.
+inline std::size_t nearest_cache_slot(COLORREF rgb) {
+    return static_cast<std::size_t>((rgb * 2654435761u) >> 22);
+}
+inline uint32_t squared_distance(COLORREF a, COLORREF b) {
+    int dr = int{get_r_value(a)} - int{get_r_value(b)};
+    int dg = int{get_g_value(a)} - int{get_g_value(b)};
+    int db = int{get_b_value(a)} - int{get_b_value(b)};
+    return static_cast<uint32_t>(dr * dr + dg * dg + db * db);
+}
+// Index of the entry nearest to rgb among count entries (colour_at(i) gives entry i's
+// RGB): an exact match if there is one, the lowest index among equally near entries.
+template <typename ColourAt>
+uint32_t nearest_entry(uint32_t count, COLORREF rgb, ColourAt colour_at) {
+    uint32_t best = 0;
+    uint32_t best_distance = UINT32_MAX;
+    for (uint32_t i = 0; i < count && best_distance != 0; ++i) {
+        uint32_t distance = squared_distance(rgb, colour_at(i));
+        if (distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
 
 struct DeviceContext {
     Surface* surface = nullptr;          // the selected bitmap's, or the framebuffer's
