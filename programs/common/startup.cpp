@@ -1,0 +1,35 @@
+// Snow programs, start-up: the failure messages for each result code of gr_open.
+#include "startup.h"
+
+#include <cstdio>
+
+#include "pixaro/pixaro.h"
+
+namespace snow {
+
+std::string open_failure_message(int16_t result) {
+    switch (result) {
+        case pixaro::GR_OK:
+        case pixaro::GR_NO_OPENGL: return "";
+        case pixaro::GR_NO_WINDOW:
+            return "cannot open a window: no display is available (set DISPLAY or "
+                   "WAYLAND_DISPLAY, or run under Xvfb)";
+        case pixaro::GR_FONT_NOT_FOUND:
+            return "cannot open the graph: the fonts it needs are missing (install the "
+                   "fonts-liberation2 package)";
+        case pixaro::GR_BAD_MODE:
+            return "cannot open the graph: the screen is too small for the window";
+        default: return "cannot open the graph: error " + std::to_string(result);
+    }
+}
+
+bool open_graph(int16_t driver, int16_t mode, const char* title) {
+    pixaro::gr_open(driver, mode, title);
+    std::string message = open_failure_message(pixaro::gr_last_result());
+    if (message.empty()) return true;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    pixaro::gr_close();
+    return false;
+}
+
+}  // namespace snow
