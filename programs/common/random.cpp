@@ -20,9 +20,13 @@ uint32_t next_random() {
 
 }  // namespace
 
-void seed_random_with(uint32_t seed) { generator_state = seed != 0 ? seed : 0x9E3779B9u; }
+void seed_random_with(uint32_t seed) {
+    generator_state = seed != 0 ? seed : 0x9E3779B9u;
+}
 
-void seed_random() { seed_random_with(platform::threads::get_tick_count()); }
+void seed_random() {
+    seed_random_with(platform::threads::get_tick_count());
+}
 
 int32_t random_below(int32_t n) {
     if (n < 1) return 0;

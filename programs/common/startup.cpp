@@ -10,7 +10,8 @@ namespace snow {
 std::string open_failure_message(int16_t result) {
     switch (result) {
         case pixaro::GR_OK:
-        case pixaro::GR_NO_OPENGL: return "";
+        case pixaro::GR_NO_OPENGL:
+            return "";
         case pixaro::GR_NO_WINDOW:
             return "cannot open a window: no display is available (set DISPLAY or "
                    "WAYLAND_DISPLAY, or run under Xvfb)";
@@ -19,7 +20,8 @@ std::string open_failure_message(int16_t result) {
                    "fonts-liberation2 package)";
         case pixaro::GR_BAD_MODE:
             return "cannot open the graph: the screen is too small for the window";
-        default: return "cannot open the graph: error " + std::to_string(result);
+        default:
+            return "cannot open the graph: error " + std::to_string(result);
     }
 }
 

@@ -88,6 +88,15 @@ std::size_t live_objects_total();
 
 bool delete_object(HGDIOBJ object);  // false for null, stock or still-selected objects
 HGDIOBJ get_current_object(HDC dc, uint32_t kind);
+// The same with the handle's own type (the object records are not visible here).
+bool delete_object(HPEN pen);
+bool delete_object(HBRUSH brush);
+bool delete_object(HFONT font);
+bool delete_object(HRGN region);
+bool delete_object(HBITMAP bitmap);
+bool delete_object(HPALETTE palette);
+template <typename Handle>
+Handle get_current_object(HDC dc);  // HPEN, HBRUSH, HFONT, HPALETTE or HBITMAP
 HPEN select_object(HDC dc, HPEN pen);  // each returns the object it replaces
 HBRUSH select_object(HDC dc, HBRUSH brush);
 HFONT select_object(HDC dc, HFONT font);

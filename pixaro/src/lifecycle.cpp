@@ -1,0 +1,293 @@
+// pixaro lifecycle: the GraphState record, the driver and mode tables, opening and
+// closing the graph, the defaults, the small queries, and the graph unit's start-up and
+// finalisation (run by static initialisation, before the keyboard unit's start-up).
+#include <optional>
+
+#include "state.h"
+
+namespace pixaro {
+
+GraphState state;
+
+namespace {
+
+constexpr std::string_view DEFAULT_TITLE = "Pixaro 1.1";
+constexpr uint32_t CAPTIONED_STYLE =
+    windowing::WS_CAPTION | windowing::WS_SYSMENU | windowing::WS_MINIMIZEBOX;
+constexpr int32_t NEVER_FITS = 65535;
+constexpr uint32_t POLL_MS = 10;
+
+struct DriverFormat {
+    uint8_t bits_per_pixel;
+    bool palette_mode;
+};
+
+struct ClientSize {
+    int32_t width;
+    int32_t height;
+};
+
+int32_t frame_x() {
+    return 2 * windowing::get_system_metrics(windowing::SM_CXDLGFRAME);
+}
+int32_t frame_y() {
+    return 2 * windowing::get_system_metrics(windowing::SM_CYDLGFRAME) +
+           windowing::get_system_metrics(windowing::SM_CYCAPTION);
+}
+
+int desktop_bits_per_pixel() {
+    windowing::HWND desktop = windowing::get_desktop_window();
+    gdi::HDC dc = windowing::get_dc(desktop);
+    int bits = gdi::get_device_caps(dc, gdi::BITSPIXEL);
+    windowing::release_dc(desktop, dc);
+    return bits;
+}
+
+// The driver table: depth and palette of the pages, or nothing for an unknown code.
+std::optional<DriverFormat> driver_format(int16_t driver) {
+    switch (driver) {
+        case DRV_MONO:
+            return DriverFormat{1, true};
+        case DRV_16_COLORS:
+            return DriverFormat{4, true};
+        case DRV_256_COLORS:
+            return DriverFormat{8, true};
+        case DRV_DESKTOP:
+            return DriverFormat{static_cast<uint8_t>(desktop_bits_per_pixel()), false};
+        default:
+            return std::nullopt;
+    }
+}
+
+// The client size of MODE_CUSTOM. A size that is not positive never fits.
+ClientSize custom_client_size() {
+    if (state.custom_width <= 0 || state.custom_height <= 0) return {NEVER_FITS, NEVER_FITS};
+    return {state.custom_width, state.custom_height};
+}
+
+// The mode table: the client size a mode is built around.
+ClientSize mode_client_size(int16_t mode, int32_t fx, int32_t fy) {
+    switch (mode) {
+        case MODE_320X200:
+            return {320, 200};
+        case MODE_640X200:
+            return {640, 200};
+        case MODE_640X350:
+            return {640, 350};
+        case MODE_640X480:
+            return {640, 480};
+        case MODE_720X350:
+            return {720, 350};
+        case MODE_800X600:
+            return {800, 600};
+        case MODE_1024X768:
+            return {1024, 768};
+        case MODE_1280X1024:
+            return {1280, 1024};
+        case MODE_SYSTEM_DEFAULT:
+            return {-fx, -fy};
+        case MODE_SCREEN_FRAMED:
+            return {state.screen_width - fx, state.screen_height - fy};
+        case MODE_FULL_SCREEN:
+            return {state.screen_width, state.screen_height};
+        case MODE_CUSTOM:
+            return custom_client_size();
+        default:
+            return {NEVER_FITS, NEVER_FITS};
+    }
+}
+
+// Turns driver and mode into the window's outer size, style and page format.
+void resolve_mode() {
+    int32_t fx = frame_x();
+    int32_t fy = frame_y();
+    ClientSize client = mode_client_size(state.mode, fx, fy);
+    state.window_width = client.width + fx;
+    state.window_height = client.height + fy;
+    if (state.window_width <= state.screen_width && state.window_height <= state.screen_height) {
+        state.window_style = CAPTIONED_STYLE;
+    } else if (client.width <= state.screen_width && client.height <= state.screen_height) {
+        state.window_width = client.width;
+        state.window_height = client.height;
+        state.window_style = windowing::WS_POPUP;
+    } else {
+        set_result(GR_BAD_MODE);
+        return;
+    }
+    std::optional<DriverFormat> format = driver_format(state.driver);
+    if (!format) {
+        set_result(GR_BAD_DRIVER);
+        return;
+    }
+    state.bits_per_pixel = format->bits_per_pixel;
+    state.palette_mode = format->palette_mode;
+    if (state.palette_mode) state.colour_count = static_cast<uint16_t>(1u << state.bits_per_pixel);
+}
+
+void start_window_thread() {
+    state.window_thread = threads::create_thread(window_thread_main, state.window_title.data());
+    if (state.window_thread == nullptr) {
+        set_result(GR_NO_WINDOW);
+        return;
+    }
+    threads::set_thread_priority(state.window_thread, threads::Priority::above_normal);
+}
+
+// Waits until the window reports itself open or the window thread reports a failure.
+void await_window() {
+    do {
+        threads::sleep(POLL_MS);
+    } while (!state.is_open.load() && result() == GR_OK);
+}
+
+// Ends the handshake after a failure: the window thread has ended or is ending.
+void release_failed_window_thread() {
+    while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE) {
+        threads::sleep(POLL_MS);
+    }
+    threads::close_handle(state.window_thread);
+    state.window_thread = nullptr;
+}
+
+void show_graph_window() {
+    windowing::show_window(state.window_handle, windowing::startup_show_command());
+    windowing::show_window(state.window_handle, windowing::SW_SHOWNORMAL);
+    windowing::set_foreground_window(state.window_handle);
+}
+
+// Runs the graph unit's start-up before the program and its finalisation after it, in
+// front of the keyboard unit's start-up.
+struct UnitLifetime {
+    UnitLifetime() {
+        graph_unit_start();
+        key_unit_start();
+    }
+    ~UnitLifetime() { graph_unit_end(); }
+    UnitLifetime(const UnitLifetime&) = delete;
+    UnitLifetime& operator=(const UnitLifetime&) = delete;
+};
+
+}  // namespace
+
+void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
+    set_result(GR_OK);
+    if (state.is_open.load()) {
+        set_result(GR_ALREADY_OPEN);
+        return;
+    }
+    if (driver == DRV_DETECT) {
+        gr_detect(state.driver, state.mode);
+        driver = state.driver;
+        mode = state.mode;
+    } else {
+        state.driver = driver;
+        state.mode = mode;
+    }
+    resolve_mode();
+    if (result() != GR_OK) return;
+
+    std::string_view caption = limit_text(title);
+    state.window_title.assign(caption.empty() ? DEFAULT_TITLE : caption);
+    start_window_thread();
+    if (result() != GR_OK) return;
+    await_window();
+    if (result() != GR_OK) {
+        release_failed_window_thread();
+        return;
+    }
+
+    state.visual_page = 0;
+    gr_set_active_page(0);
+    font_slots_init();
+    if (result() != GR_OK) return;
+    state.clip_region = nullptr;
+    state.pattern_bitmap = nullptr;
+    gr_defaults();
+    gl_setup();
+    show_graph_window();
+}
+
+void gr_close() {
+    set_result(GR_OK);
+    if (!state.is_open.load()) {
+        set_result(GR_NOT_OPEN);
+        return;
+    }
+    state.is_open.store(false);
+    gl_release();
+    windowing::post_message(state.window_handle, windowing::WM_USER, 0, 0);
+    do {
+        threads::sleep(POLL_MS);
+    } while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE);
+    threads::close_handle(state.window_thread);
+    state.window_thread = nullptr;
+}
+
+bool gr_is_open() {
+    return state.is_open.load();
+}
+
+void gr_detect(int16_t& driver, int16_t& mode) {
+    driver = DRV_DESKTOP;
+    mode = MODE_SYSTEM_DEFAULT;
+}
+
+void gr_defaults() {
+    if (state.palette_mode) {
+        PaletteRecord record;
+        gr_default_palette(record);
+        gr_set_all_palette(record);
+    } else {
+        resolve_named_colours();
+    }
+    state.line_style = 0;
+    state.line_pattern = 0;
+    state.line_thickness = 1;
+    gr_set_color(white);
+    gr_set_bk_color(black);
+    gr_set_fill_pattern(FillPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, white);
+    gr_set_fill_style(1, white);
+    gr_set_text_style(0, 0, 16);
+    gr_set_text_justify(0, 0);
+    gr_set_text_spacing(0, 0);
+    gr_set_viewport(0, 0, gr_max_x(), gr_max_y(), false);
+    gr_set_write_mode(0);
+    gr_set_aspect_ratio(10000, 10000);
+}
+
+int16_t gr_max_x() {
+    return static_cast<int16_t>(state.surface_max_x);
+}
+int16_t gr_max_y() {
+    return static_cast<int16_t>(state.surface_max_y);
+}
+int16_t gr_last_result() {
+    return result();
+}
+
+void gr_set_custom_size(int32_t width, int32_t height) {
+    state.custom_width = width;
+    state.custom_height = height;
+}
+
+void graph_unit_start() {
+    state.is_open.store(false);
+    state.palette_mode = false;
+    state.driver = -1;
+    state.key_hook_slot = nullptr;
+    state.mouse_hook_slot = nullptr;
+    state.screen_width = windowing::get_system_metrics(windowing::SM_CXSCREEN);
+    state.screen_height = windowing::get_system_metrics(windowing::SM_CYSCREEN);
+}
+
+void graph_unit_end() {
+    if (state.is_open.load()) gr_close();
+    state.colour_table.clear();
+    state.colour_table.shrink_to_fit();
+}
+
+namespace {
+UnitLifetime unit_lifetime;
+}  // namespace
+
+}  // namespace pixaro
