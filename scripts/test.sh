@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Sets up this machine and runs the whole test suite three times: in the release build,
+# under AddressSanitizer with UndefinedBehaviorSanitizer (asan preset), and under
+# ThreadSanitizer (tsan preset). Every preset runs even after another has failed; the
+# exit status is non-zero when any build or test failed, and the last line sums up the
+# tests of all three runs.
+#
+# usage: bash scripts/test.sh [PRESET...]     (default: release asan tsan)
+#
+# On CI's 2 cores the three builds and suites take well under its 90-minute limit (see
+# the timings this script prints), so ThreadSanitizer runs the full suite, not only the
+# threaded tests.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+presets=("$@")
+[[ ${#presets[@]} -gt 0 ]] || presets=(release asan tsan)
+
+bash scripts/install-deps.sh || exit 1
+
+total_passed=0
+total_failed=0
+problems=()
+
+say() { printf '\n==== test: %s\n' "$*"; }
+
+# Adds the counts from ctest's closing line ("N% tests passed, F tests failed out of T").
+count_results() {
+  local log="$1" line failed out_of
+  line="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)"
+  [[ -n "$line" ]] || return 1
+  failed="$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")"
+  out_of="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")"
+  total_failed=$((total_failed + failed))
+  total_passed=$((total_passed + out_of - failed))
+}
+
+run_preset() {
+  local preset="$1" started=$SECONDS log="build/$1/ctest.log"
+  say "$preset: configure"
+  if ! cmake --preset "$preset"; then
+    problems+=("$preset: configure failed")
+    return
+  fi
+  say "$preset: build"
+  if ! cmake --build --preset "$preset"; then
+    problems+=("$preset: build failed")
+    return
+  fi
+  say "$preset: tests"
+  ctest --preset "$preset" --parallel 2 --no-tests=error 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  count_results "$log" || problems+=("$preset: ctest printed no result line")
+  [[ $status -eq 0 ]] || problems+=("$preset: ctest failed (status $status)")
+  say "$preset: done in $((SECONDS - started)) s"
+}
+
+for preset in "${presets[@]}"; do
+  run_preset "$preset"
+done
+
+say "summary of ${presets[*]} in ${SECONDS} s"
+for problem in "${problems[@]}"; do
+  echo "FAILED: $problem"
+done
+echo "tests: ${total_passed} passed, ${total_failed} failed"
+[[ ${#problems[@]} -eq 0 ]]
