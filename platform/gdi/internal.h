@@ -61,6 +61,11 @@ struct Surface {
     void reset(int32_t new_width, int32_t new_height, int new_bits);
 };
 
+// Resets surface to a new size and depth, all pixels 0. False, leaving it unchanged, for
+// a side that is not positive, more than 2^26 pixels (256 MiB at 32 bits), or memory
+// that cannot be had: absurd sizes are refused rather than attempted.
+bool allocate_surface(Surface& surface, int32_t width, int32_t height, int bits);
+
 struct Bitmap final : GdiObject {
     Bitmap() : GdiObject(ObjectKind::bitmap) {}
     Surface surface;
