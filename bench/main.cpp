@@ -23,7 +23,8 @@ double best_ns_per_rep(int reps, const std::function<void(int)>& body) {
     double best = 1e300;
     for (int run = 0; run < 7; ++run) {
         auto start = Clock::now();
-        for (int i = 0; i < reps; ++i) body(i);
+        for (int i = 0; i < reps; ++i)
+            body(i);
         double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
         best = std::min(best, ns / reps);
     }
@@ -36,8 +37,8 @@ void report(const char* figure, double value_ns, double baseline_ns, double budg
     double ratio = value_ns / baseline_ns;
     bool within = ratio <= budget;
     if (!within) ++failures;
-    std::printf("%-34s %10.1f ns  baseline %10.1f ns  ratio %5.2f  (budget <= %.1f) %s\n",
-                figure, value_ns, baseline_ns, ratio, budget, within ? "ok" : "OVER");
+    std::printf("%-34s %10.1f ns  baseline %10.1f ns  ratio %5.2f  (budget <= %.1f) %s\n", figure,
+                value_ns, baseline_ns, ratio, budget, within ? "ok" : "OVER");
 }
 
 // The memory a visible 8-bit page and its window framebuffer occupy.
@@ -67,8 +68,8 @@ void bench_pixels(DirectSurfaces& direct) {
 
     volatile uint32_t sink = 0;
     double get = best_ns_per_rep(reps, [&](int i) {
-        sink = sink + gr_get_pixel(static_cast<int16_t>(i % 640),
-                                   static_cast<int16_t>((i / 640) % 480));
+        sink = sink +
+               gr_get_pixel(static_cast<int16_t>(i % 640), static_cast<int16_t>((i / 640) % 480));
     });
     double load = best_ns_per_rep(reps, [&](int i) {
         threads::SectionGuard guard(direct.lock);
@@ -92,7 +93,8 @@ void bench_bar(DirectSurfaces& direct) {
 double direct_pixels_ns(DirectSurfaces& direct, int n) {
     return best_ns_per_rep(200, [&](int i) {
         threads::SectionGuard guard(direct.lock);
-        for (int k = 0; k < n; ++k) direct.store((k * 641 + i) % (640 * 480), 2);
+        for (int k = 0; k < n; ++k)
+            direct.store((k * 641 + i) % (640 * 480), 2);
     });
 }
 
@@ -117,8 +119,10 @@ int main() {
     int16_t driver = DRV_256_COLORS, mode = MODE_640X480;
     gr_open(driver, mode, "pixaro-bench");
     if (!gr_is_open()) {
-        std::fprintf(stderr, "pixaro-bench: cannot open the graph (result %d); run it with "
-                             "PIXARO_VIDEO=headless\n", gr_last_result());
+        std::fprintf(stderr,
+                     "pixaro-bench: cannot open the graph (result %d); run it with "
+                     "PIXARO_VIDEO=headless\n",
+                     gr_last_result());
         return 1;
     }
     {

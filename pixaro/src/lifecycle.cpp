@@ -189,7 +189,7 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
     std::string_view caption = limit_text(title);
     state.window_title.assign(caption.empty() ? DEFAULT_TITLE : caption);
     start_window_thread();
-    if (result() != GR_OK) return;
+    if (state.window_thread == nullptr) return;
     await_window();
     if (result() != GR_OK) {
         release_failed_window_thread();

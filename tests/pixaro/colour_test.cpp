@@ -16,12 +16,18 @@ TEST(DefaultPalette, FollowsTheVgaRuleAtEightBitLevels) {
     gr_default_palette(record);  // closed graph: the whole table
     EXPECT_EQ(record.count, 256);
     const std::pair<int, uint32_t> rows[] = {
-        {0, gdi::rgb(0, 0, 0)},          {1, gdi::rgb(0, 0, 168)},
-        {6, gdi::rgb(168, 84, 0)},       {15, gdi::rgb(252, 252, 252)},
-        {16, 0},                         {31, gdi::rgb(252, 252, 252)},
-        {63, gdi::rgb(252, 124, 156)},   {90, gdi::rgb(252, 216, 180)},
-        {176, gdi::rgb(0, 0, 64)},       {247, gdi::rgb(44, 48, 64)},
-        {248, 0},                        {255, 0},
+        {0, gdi::rgb(0, 0, 0)},
+        {1, gdi::rgb(0, 0, 168)},
+        {6, gdi::rgb(168, 84, 0)},
+        {15, gdi::rgb(252, 252, 252)},
+        {16, 0},
+        {31, gdi::rgb(252, 252, 252)},
+        {63, gdi::rgb(252, 124, 156)},
+        {90, gdi::rgb(252, 216, 180)},
+        {176, gdi::rgb(0, 0, 64)},
+        {247, gdi::rgb(44, 48, 64)},
+        {248, 0},
+        {255, 0},
     };
     for (auto [entry, colour] : rows) {
         EXPECT_EQ(record.entries[entry], colour) << "entry " << entry;
@@ -136,10 +142,9 @@ TEST_F(ColourTest, DesktopDriverHasNoPaletteAndTakesRgb) {
 }
 
 TEST(NamedColours, FixedRowsAndReferences) {
-    const std::pair<int, uint32_t*> rows[] = {{0, &alice_blue}, {12, &black},  {15, &blue},
-                                              {51, &cyan},      {95, &gray},   {139, &lime},
-                                              {142, &magenta},  {207, &red},   {250, &white},
-                                              {253, &yellow}};
+    const std::pair<int, uint32_t*> rows[] = {
+        {0, &alice_blue}, {12, &black},    {15, &blue}, {51, &cyan},   {95, &gray},
+        {139, &lime},     {142, &magenta}, {207, &red}, {250, &white}, {253, &yellow}};
     for (auto [index, variable] : rows) {
         EXPECT_EQ(named_colour_refs[index], variable) << "entry " << index;
     }

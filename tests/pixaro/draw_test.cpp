@@ -15,7 +15,7 @@ namespace {
 using Point = std::pair<int, int>;
 
 class DrawTest : public pixaro_test::GraphTest {
-protected:
+  protected:
     void SetUp() override { open_256(); }
 
     // Every pixel of a region that is not 0, in viewport-free surface coordinates.
@@ -85,8 +85,8 @@ TEST_F(DrawTest, FillStylesThroughBar) {
         int expected_set;  // pixels non-zero in an 8x8 tile at the origin
     };
     const Case cases[] = {
-        {0, 0, 0},  {1, 0, 64},   {9, 0, 0},   {2, 0, 8},  {3, 0, 8},
-        {4, 0, 15}, {5, 0, 8},    {6, 0, 8},   {7, 0, 16}, {2, 16, 8},
+        {0, 0, 0},  {1, 0, 64}, {9, 0, 0}, {2, 0, 8},  {3, 0, 8},
+        {4, 0, 15}, {5, 0, 8},  {6, 0, 8}, {7, 0, 16}, {2, 16, 8},
     };
     for (const Case& c : cases) {
         gr_clear_device();
@@ -112,9 +112,10 @@ TEST_F(DrawTest, HatchGapsTakeTheBackgroundOnlyWhenOpaque) {
         gr_set_fill_style(3, 14);
         gr_bar(0, 0, 15, 15);
         std::set<uint32_t> colours;
-        for (int x = 0; x < 16; ++x) colours.insert(gr_get_pixel(static_cast<int16_t>(x), 3));
-        std::set<uint32_t> expected = mode == 16 ? std::set<uint32_t>{14, 1}
-                                                 : std::set<uint32_t>{14, 4};
+        for (int x = 0; x < 16; ++x)
+            colours.insert(gr_get_pixel(static_cast<int16_t>(x), 3));
+        std::set<uint32_t> expected =
+            mode == 16 ? std::set<uint32_t>{14, 1} : std::set<uint32_t>{14, 4};
         EXPECT_EQ(colours, expected) << "write mode " << mode;
         gr_set_bk_color(4);
     }
@@ -151,8 +152,11 @@ TEST_F(DrawTest, ClearingKeepsFillViewportAndClip) {
     EXPECT_EQ(gr_get_pixel(300, 190), 1u) << "whole device cleared";
     gr_set_viewport(10, 10, 20, 20, true);
     gr_bar(0, 0, 100, 100);  // still the cross-hatch in colour 2, clipped
-    EXPECT_EQ(gr_get_pixel(12, 0), 2u);
-    EXPECT_EQ(gr_get_pixel(11, 0), 15u);
+    std::set<uint32_t> inside;
+    for (int16_t x = 0; x <= 10; ++x)
+        inside.insert(gr_get_pixel(x, 3));
+    EXPECT_EQ(inside, (std::set<uint32_t>{1, 2}));
+    EXPECT_EQ(gr_get_pixel(11, 0), 15u) << "clip still on";
     gr_line_to(3, 0);
     EXPECT_EQ(gr_get_pixel(0, 0), 15u) << "current position was (0, 0)";
 }
@@ -167,7 +171,11 @@ TEST_F(DrawTest, LineEdgeCases) {
     gr_line(10, 10, 20, 10);
     std::set<Point> thick = set_pixels(0, 0, 30, 20);
     EXPECT_TRUE(thick.count({15, 9}) && thick.count({15, 11})) << "three rows thick";
-    EXPECT_FALSE(thick.count({20, 10}) && thick.count({21, 10}));
+    gr_set_write_mode(1);  // XOR twice: a separate plain end pixel would remain
+    gr_line(10, 10, 20, 10);
+    gr_line(10, 10, 20, 10);
+    EXPECT_TRUE(set_pixels(0, 0, 30, 20) == thick) << "no separate end pixel at thickness 3";
+    gr_set_write_mode(0);
     gr_clear_device();
     gr_set_line_style(5, 0xFFFF, 1);
     gr_line(0, 0, 10, 0);

@@ -25,13 +25,14 @@ struct KeyCase {
 };
 
 class KeyboardTest : public pixaro_test::GraphTest {
-protected:
+  protected:
     void SetUp() override { open_256(); }
 
     std::vector<uint8_t> drain() {
         headless::wait_idle();
         std::vector<uint8_t> bytes;
-        while (key_pressed()) bytes.push_back(read_key());
+        while (key_pressed())
+            bytes.push_back(read_key());
         return bytes;
     }
     std::vector<uint8_t> bytes_of(const Press& p) {
@@ -138,22 +139,26 @@ TEST_F(KeyboardTest, EveryTableRowThroughKeyPresses) {
 }
 
 TEST_F(KeyboardTest, FullQueueDropsTheOldestEntryPairAware) {
-    for (int i = 1; i <= 31; ++i) headless::type_char(static_cast<uint8_t>('A' + i % 26));
+    for (int i = 1; i <= 31; ++i)
+        headless::type_char(static_cast<uint8_t>('A' + i % 26));
     std::vector<uint8_t> kept = drain();
     EXPECT_EQ(kept.size(), 31u);
-    for (int i = 1; i <= 32; ++i) headless::type_char(static_cast<uint8_t>(i));
+    for (int i = 1; i <= 32; ++i)
+        headless::type_char(static_cast<uint8_t>(i));
     std::vector<uint8_t> after_32 = drain();
     ASSERT_EQ(after_32.size(), 31u);
     EXPECT_EQ(after_32.front(), 2) << "the oldest byte was dropped";
     headless::press_key(VK_F1, false, false, false);  // 0, 59 first
-    for (int i = 0; i < 29; ++i) headless::type_char('x');
+    for (int i = 0; i < 29; ++i)
+        headless::type_char('x');
     headless::type_char('y');  // the 32nd byte: drops the pair 0, 59
     std::vector<uint8_t> after_pair = drain();
     EXPECT_EQ(after_pair.size(), 30u);
     EXPECT_EQ(after_pair.front(), 'x');
     EXPECT_EQ(after_pair.back(), 'y');
     headless::type_char(0);
-    for (int i = 0; i < 31; ++i) headless::type_char('z');
+    for (int i = 0; i < 31; ++i)
+        headless::type_char('z');
     EXPECT_EQ(drain().size(), 30u) << "a plain zero is dropped with the byte after it";
 }
 
@@ -191,7 +196,8 @@ TEST_F(KeyboardTest, StressKeepsEveryByteInOrder) {
             headless::type_char(static_cast<uint8_t>(1 + i % 250));
             if (i % 16 != 15) continue;
             headless::wait_idle();  // keep below the queue's 31 bytes: wait for the reader
-            while (key_pressed()) std::this_thread::yield();
+            while (key_pressed())
+                std::this_thread::yield();
         }
     });
     int expected = 0;

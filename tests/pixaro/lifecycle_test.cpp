@@ -26,12 +26,12 @@ struct OpenCase {
 
 TEST_F(LifecycleTest, DriverAndModeTablesGiveTheirResults) {
     const OpenCase cases[] = {
-        {DRV_256_COLORS, 0, GR_BAD_MODE},      {DRV_256_COLORS, 9, GR_BAD_MODE},
-        {DRV_256_COLORS, 14, GR_BAD_MODE},     {DRV_256_COLORS, -1, GR_BAD_MODE},
-        {4, MODE_320X200, GR_BAD_DRIVER},      {4, 9, GR_BAD_MODE},
-        {-3, MODE_640X480, GR_BAD_DRIVER},     {DRV_MONO, MODE_320X200, GR_OK},
-        {DRV_16_COLORS, MODE_640X350, GR_OK},  {DRV_256_COLORS, MODE_800X600, GR_OK},
-        {DRV_DESKTOP, MODE_640X480, GR_OK},    {DRV_256_COLORS, MODE_CUSTOM, GR_BAD_MODE},
+        {DRV_256_COLORS, 0, GR_BAD_MODE},     {DRV_256_COLORS, 9, GR_BAD_MODE},
+        {DRV_256_COLORS, 14, GR_BAD_MODE},    {DRV_256_COLORS, -1, GR_BAD_MODE},
+        {4, MODE_320X200, GR_BAD_DRIVER},     {4, 9, GR_BAD_MODE},
+        {-3, MODE_640X480, GR_BAD_DRIVER},    {DRV_MONO, MODE_320X200, GR_OK},
+        {DRV_16_COLORS, MODE_640X350, GR_OK}, {DRV_256_COLORS, MODE_800X600, GR_OK},
+        {DRV_DESKTOP, MODE_640X480, GR_OK},   {DRV_256_COLORS, MODE_CUSTOM, GR_BAD_MODE},
     };
     for (const OpenCase& c : cases) {
         int16_t driver = c.driver, mode = c.mode;

@@ -97,7 +97,8 @@ TEST_F(WindowTest, AltF4AndAltSpaceOnlyQueueKeys) {
     headless::wait_idle();
     EXPECT_TRUE(gr_is_open());
     const uint8_t expected[] = {0, 107, 0, 11};
-    for (uint8_t byte : expected) EXPECT_EQ(read_key(), byte);
+    for (uint8_t byte : expected)
+        EXPECT_EQ(read_key(), byte);
     EXPECT_FALSE(key_pressed());
 }
 
