@@ -154,6 +154,9 @@ HWND create_window_ex(uint32_t ex_style, const char* class_name, const char* tit
                       HWND parent, void* menu, HINSTANCE instance, void* parameter);
 bool destroy_window(HWND window);  // sends WM_DESTROY inside the call
 std::size_t live_windows();
+// A thread's queue is made by its first window (or post_quit_message) and ends with the
+// thread; windows keep it until they are destroyed.
+std::size_t live_message_queues();
 
 // ---- Message queue and loop -------------------------------------------------------------
 // 1 for a message, 0 for WM_QUIT, -1 on error (no queue). While waiting it presents

@@ -1,0 +1,110 @@
+// platform/windowing sdl events: SDL keyboard, text and window events turned into
+// reports (key messages, characters, close requests, exposure).
+//
+// Characters: printable ones come from SDL_TEXTINPUT; SDL sends none for Return,
+// Escape, Back, Tab or Ctrl+letter, so those come from the key event as its typed
+// character. Text that arrives while Ctrl or Alt is down is dropped, so a combination
+// never types twice and Alt combinations type nothing.
+#include <SDL.h>
+
+#include "windowing/sdl/backend.h"
+
+namespace platform::windowing::sdl {
+
+namespace {
+
+SdlWindow* native_of(uint32_t window_id) {
+    SDL_Window* window = SDL_GetWindowFromID(window_id);
+    if (window == nullptr) return nullptr;
+    return static_cast<SdlWindow*>(SDL_GetWindowData(window, "pixaro"));
+}
+
+HWND owner_of(uint32_t window_id) {
+    SdlWindow* native = native_of(window_id);
+    return native != nullptr ? native->owner : nullptr;
+}
+
+uint8_t modifier_bits(uint16_t keymod) {
+    return static_cast<uint8_t>(((keymod & KMOD_SHIFT) != 0 ? MOD_SHIFT_DOWN : 0) |
+                                ((keymod & KMOD_CTRL) != 0 ? MOD_CONTROL_DOWN : 0) |
+                                ((keymod & KMOD_ALT) != 0 ? MOD_ALT_DOWN : 0));
+}
+
+bool types_without_text_input(uint32_t vk) {
+    return vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB;
+}
+
+// The character a key event types itself (SDL sends no text for it), or -1.
+int16_t key_event_char(uint32_t vk, uint8_t modifiers) {
+    if ((modifiers & MOD_CONTROL_DOWN) != 0 || types_without_text_input(vk)) {
+        return us_layout_char(vk, modifiers);
+    }
+    return -1;
+}
+
+void key_down(const SDL_KeyboardEvent& key) {
+    HWND window = owner_of(key.windowID);
+    uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
+    if (window == nullptr || vk == 0) return;
+    uint8_t modifiers = modifier_bits(key.keysym.mod);
+    report_key_down(window, vk, modifiers, key_event_char(vk, modifiers), key.repeat != 0);
+}
+
+void key_up(const SDL_KeyboardEvent& key) {
+    HWND window = owner_of(key.windowID);
+    uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
+    if (window == nullptr || vk == 0) return;
+    report_key_up(window, vk, modifier_bits(key.keysym.mod));
+}
+
+void text_input(const SDL_TextInputEvent& text) {
+    HWND window = owner_of(text.windowID);
+    uint8_t modifiers = modifier_bits(static_cast<uint16_t>(SDL_GetModState()));
+    if (window == nullptr || (modifiers & (MOD_CONTROL_DOWN | MOD_ALT_DOWN)) != 0) return;
+    for (char byte : utf8_to_windows_1252(text.text)) {
+        report_char(window, static_cast<uint8_t>(byte), modifiers);
+    }
+}
+
+void window_event(const SDL_WindowEvent& event) {
+    SdlWindow* native = native_of(event.windowID);
+    if (native == nullptr) return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            report_close(native->owner);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            SDL_UpdateWindowSurface(native->window);  // what was presented, at once
+            report_expose(native->owner, nullptr);    // and a repaint from the owner
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void handle_event(const SDL_Event& event, uint32_t wake_event_type) {
+    if (event.type == wake_event_type) return;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            key_down(event.key);
+            break;
+        case SDL_KEYUP:
+            key_up(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            text_input(event.text);
+            break;
+        case SDL_WINDOWEVENT:
+            window_event(event.window);
+            break;
+        case SDL_QUIT:
+            close_all_windows();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform::windowing::sdl
