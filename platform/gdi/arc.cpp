@@ -1,0 +1,273 @@
+// Arcs: the part of the ellipse inscribed in a box that a sweep between two rays from
+// its centre takes in. A one-pixel outline walks one quadrant of the ellipse and mirrors
+// it into the other three; a wide outline paints, row by row, the ring between the
+// ellipses grown and shrunk by half the pen width.
+//
+// Geometry runs in doubled coordinates centred on the box, so that the centre of a box
+// of even width or height lies on the grid: column x is X = 2x - (left + right - 1) and
+// row y is Y = (top + bottom - 1) - 2y. Y points up, so counter-clockwise on the screen
+// is counter-clockwise here. The doubled semi-axes are width - 1 and height - 1, which
+// keeps the outline inside the box and touching all four of its sides.
+#include <algorithm>
+#include <utility>
+
+#include "gdi/stroke.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// Boxes beyond this side are refused: the outline walk takes time in proportion to it.
+constexpr int64_t kMaxBoxSide = int64_t{1} << 22;
+
+// ---- Directions ------------------------------------------------------------------
+struct Vector {  // doubled offset from the centre, y up
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+Wide cross(Vector a, Vector b) {
+    return Wide{a.x} * b.y - Wide{a.y} * b.x;
+}
+Wide dot(Vector a, Vector b) {
+    return Wide{a.x} * b.x + Wide{a.y} * b.y;
+}
+
+// A radial point at the centre gives no direction; it is taken as pointing right.
+Vector direction_of(Vector v) {
+    return (v.x == 0 && v.y == 0) ? Vector{1, 0} : v;
+}
+
+// Whether v lies less than half a turn counter-clockwise from `from` (from itself
+// included).
+bool in_first_half_turn(Vector from, Vector v) {
+    Wide turn = cross(from, v);
+    return turn > 0 || (turn == 0 && dot(from, v) > 0);
+}
+
+// Whether v's counter-clockwise turn from `from`, in [0, 2 pi), is smaller than w's.
+bool turns_less(Vector from, Vector v, Vector w) {
+    bool v_first = in_first_half_turn(from, v);
+    bool w_first = in_first_half_turn(from, w);
+    if (v_first != w_first) return v_first;
+    return cross(v, w) > 0;
+}
+
+// The directions swept counter-clockwise from a start ray to an end ray, both rays
+// included; every direction when the rays coincide.
+class Sweep {
+  public:
+    Sweep(Vector start, Vector end)
+        : start_(direction_of(start)),
+          end_(direction_of(end)),
+          whole_(cross(start_, end_) == 0 && dot(start_, end_) > 0) {}
+
+    Vector start() const { return start_; }
+    bool contains(Vector v) const {
+        if (whole_ || (v.x == 0 && v.y == 0)) return true;  // the centre of a tiny box
+        return !turns_less(start_, end_, v);
+    }
+
+  private:
+    Vector start_;
+    Vector end_;
+    bool whole_;
+};
+
+// ---- The box -----------------------------------------------------------------------
+struct EllipseFrame {
+    int64_t centre_x = 0;  // left + right - 1
+    int64_t centre_y = 0;  // top + bottom - 1
+    int64_t a = 0;         // doubled semi-axes: width - 1, height - 1
+    int64_t b = 0;
+
+    Vector offset(int64_t x, int64_t y) const { return Vector{2 * x - centre_x, centre_y - 2 * y}; }
+    int64_t column(int64_t offset_x) const { return (offset_x + centre_x) / 2; }
+    int64_t row(int64_t offset_y) const { return (centre_y - offset_y) / 2; }
+};
+
+EllipseFrame frame_of_box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return EllipseFrame{int64_t{left} + right - 1, int64_t{top} + bottom - 1,
+                        int64_t{right} - left - 1, int64_t{bottom} - top - 1};
+}
+
+// ---- One-pixel outline ---------------------------------------------------------------
+// Visits the outline's pixels with X >= 0 and Y >= 0, clockwise from the top (X = a mod 2,
+// Y = b) to the side (X = a, Y = b mod 2). Each step moves one pixel right or diagonally
+// while the curve is flatter than 45 degrees, down or diagonally after, to the pixel
+// with the smaller |F|, F = b^2 X^2 + a^2 Y^2 - a^2 b^2. So the outline is 8-connected,
+// one pixel thick, and its angle from the centre falls at every step.
+template <typename Visit>
+void walk_quadrant(int64_t a, int64_t b, Visit&& visit) {
+    const Wide aa = Wide{a} * a;
+    const Wide bb = Wide{b} * b;
+    auto distance = [&](int64_t x, int64_t y) {
+        Wide level = bb * x * x + aa * y * y - aa * bb;
+        return level < 0 ? -level : level;
+    };
+    const int64_t lowest = b & 1;
+    int64_t x = a & 1;
+    int64_t y = b;
+    visit(x, y);
+    while (x < a || y > lowest) {
+        if (y == lowest) {
+            x += 2;
+        } else if (x == a) {
+            y -= 2;
+        } else {
+            bool flat = bb * x < aa * y;
+            int64_t straight_x = flat ? x + 2 : x;
+            int64_t straight_y = flat ? y : y - 2;
+            if (distance(x + 2, y - 2) < distance(straight_x, straight_y)) {
+                x += 2;
+                y -= 2;
+            } else {
+                x = straight_x;
+                y = straight_y;
+            }
+        }
+        visit(x, y);
+    }
+}
+
+// The quadrant's size, and how many of its pixels lie on each axis, where the mirrored
+// quadrants meet it and must not repeat them.
+struct QuadrantCounts {
+    int64_t pixels = 0;
+    int64_t on_vertical_axis = 0;    // X == 0: the first pixels of the walk
+    int64_t on_horizontal_axis = 0;  // Y == 0: the last pixels of the walk
+};
+
+QuadrantCounts count_quadrant(const EllipseFrame& frame) {
+    QuadrantCounts counts;
+    walk_quadrant(frame.a, frame.b, [&](int64_t x, int64_t y) {
+        ++counts.pixels;
+        if (x == 0) ++counts.on_vertical_axis;
+        if (y == 0) ++counts.on_horizontal_axis;
+    });
+    return counts;
+}
+
+// Visits every pixel of the whole outline once, with its index counter-clockwise from
+// the +X axis (indices rise with the angle), and returns the outline's length.
+template <typename Visit>
+int64_t for_each_outline_pixel(const EllipseFrame& frame, const QuadrantCounts& counts,
+                               Visit&& visit) {
+    const int64_t n = counts.pixels;
+    const int64_t z0 = counts.on_vertical_axis;
+    const int64_t z1 = counts.on_horizontal_axis;
+    const int64_t second = n;                 // first index of X < 0, Y >= 0
+    const int64_t third = second + (n - z0);  // X < 0, Y < 0
+    const int64_t fourth = third + std::max<int64_t>(0, n - z0 - z1);  // X >= 0, Y < 0
+    int64_t k = 0;  // clockwise position in the walked quadrant
+    walk_quadrant(frame.a, frame.b, [&](int64_t x, int64_t y) {
+        visit(Vector{x, y}, n - 1 - k);
+        if (x != 0) visit(Vector{-x, y}, second + (k - z0));
+        if (x != 0 && y != 0) visit(Vector{-x, -y}, third + (n - 1 - z1 - k));
+        if (y != 0) visit(Vector{x, -y}, fourth + k);
+        ++k;
+    });
+    return fourth + (n - z1);
+}
+
+void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sweep& sweep,
+                     uint32_t style) {
+    const QuadrantCounts counts = count_quadrant(frame);
+    // Dashes start at the first pixel at or past the start ray.
+    int64_t first = 0;
+    int64_t length = 0;
+    if (style != PS_SOLID) {
+        length = for_each_outline_pixel(frame, counts, [&](Vector v, int64_t) {
+            if (turns_less(Vector{1, 0}, direction_of(v), sweep.start())) ++first;
+        });
+    }
+    for_each_outline_pixel(frame, counts, [&](Vector v, int64_t index) {
+        if (!sweep.contains(v)) return;
+        auto x = static_cast<int32_t>(frame.column(v.x));
+        auto y = static_cast<int32_t>(frame.row(v.y));
+        if (style == PS_SOLID || dash_is_on(style, (index - first + length) % length)) {
+            painter.plot(x, y);
+        } else {
+            painter.plot_gap(x, y);
+        }
+    });
+}
+
+// ---- Wide outline ------------------------------------------------------------------
+// The largest |X| with X^2 / a^2 + Y^2 / b^2 <= 1 on row Y (|Y| <= b, b > 0).
+int64_t reach_within(int64_t a, int64_t b, int64_t y) {
+    WideUnsigned bb = static_cast<WideUnsigned>(Wide{b} * b);
+    WideUnsigned room = bb - static_cast<WideUnsigned>(Wide{y} * y);
+    WideUnsigned aa = static_cast<WideUnsigned>(Wide{a} * a);
+    return static_cast<int64_t>(isqrt(aa * room / bb));
+}
+
+// The largest |X| with X^2 / a^2 + Y^2 / b^2 < 1 on row Y (|Y| < b, a > 0, b > 0).
+int64_t reach_strictly_within(int64_t a, int64_t b, int64_t y) {
+    Wide bb = Wide{b} * b;
+    Wide room = Wide{a} * a * (bb - Wide{y} * y);
+    return static_cast<int64_t>(isqrt(static_cast<WideUnsigned>(ceil_div(room, bb) - 1)));
+}
+
+void stroke_wide_arc(StrokePainter& painter, const EllipseFrame& frame, const Sweep& sweep,
+                     int64_t width) {
+    // Half the pen width is `width` in doubled units.
+    const int64_t outer_a = frame.a + width;
+    const int64_t outer_b = frame.b + width;
+    const int64_t inner_a = frame.a - width;
+    const int64_t inner_b = frame.b - width;
+    const bool hollow = inner_a > 0 && inner_b > 0;
+    const RECT& clip = painter.clip();
+    int64_t top =
+        std::max<int64_t>(clip.top, static_cast<int64_t>(ceil_div(frame.centre_y - outer_b, 2)));
+    int64_t bottom = std::min<int64_t>(
+        clip.bottom - int64_t{1}, static_cast<int64_t>(floor_div(frame.centre_y + outer_b, 2)));
+    for (int64_t y = top; y <= bottom; ++y) {
+        const int64_t offset_y = frame.centre_y - 2 * y;
+        const int64_t reach = reach_within(outer_a, outer_b, offset_y);
+        int64_t hole_first = 1;  // columns of the hole, none by default
+        int64_t hole_last = 0;
+        if (hollow && std::abs(offset_y) < inner_b) {
+            int64_t hole = reach_strictly_within(inner_a, inner_b, offset_y);
+            hole_first = static_cast<int64_t>(ceil_div(frame.centre_x - hole, 2));
+            hole_last = static_cast<int64_t>(floor_div(frame.centre_x + hole, 2));
+        }
+        int64_t first =
+            std::max<int64_t>(clip.left, static_cast<int64_t>(ceil_div(frame.centre_x - reach, 2)));
+        int64_t last = std::min<int64_t>(
+            clip.right - int64_t{1}, static_cast<int64_t>(floor_div(frame.centre_x + reach, 2)));
+        for (int64_t x = first; x <= last; ++x) {
+            if (x >= hole_first && x <= hole_last) {
+                x = hole_last;
+                continue;
+            }
+            if (sweep.contains(frame.offset(x, y))) {
+                painter.plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool arc(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start_x,
+         int32_t start_y, int32_t end_x, int32_t end_y) {
+    if (dc == nullptr) return false;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (int64_t{right} - left > kMaxBoxSide || int64_t{bottom} - top > kMaxBoxSide) return false;
+    if (right == left || bottom == top) return true;
+    PenShape shape = pen_shape(*dc);
+    if (shape.kind == PenShape::Kind::none || dc->surface == nullptr) return true;
+    const EllipseFrame frame = frame_of_box(left, top, right, bottom);
+    const Sweep sweep(frame.offset(start_x, start_y), frame.offset(end_x, end_y));
+    StrokePainter painter(*dc);
+    if (shape.kind == PenShape::Kind::thin) {
+        stroke_thin_arc(painter, frame, sweep, shape.style);
+    } else {
+        stroke_wide_arc(painter, frame, sweep, shape.width);
+    }
+    return true;
+}
+
+}  // namespace platform::gdi

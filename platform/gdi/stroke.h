@@ -1,0 +1,45 @@
+// platform/gdi pen strokes: what the line and arc rasterisers share. The shape the
+// selected pen strokes with, the dash patterns of the styled pens, exact wide-integer
+// helpers for geometry over 32-bit coordinates, and rows of spans painted once each.
+// Only the rasterisers (raster.cpp, arc.cpp) include this.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gdi/internal.h"
+
+namespace platform::gdi {
+
+// Products of two coordinate differences (each below 2^34) and their squares' sums.
+using Wide = __int128;
+using WideUnsigned = unsigned __int128;
+
+Wide floor_div(Wide numerator, Wide denominator);  // denominator > 0
+Wide ceil_div(Wide numerator, Wide denominator);   // denominator > 0
+uint64_t isqrt(WideUnsigned value);                // floor of the square root; value < 2^127
+
+// How the selected pen strokes. Thin strokes are one pixel wide and may be dashed; wide
+// strokes cover the pixels within width / 2 of the stroke's centre line and are solid
+// whatever the style.
+struct PenShape {
+    enum class Kind { none, thin, wide };
+    Kind kind = Kind::none;
+    uint32_t style = PS_SOLID;  // thin strokes: PS_SOLID or a dashed style
+    int64_t width = 1;          // wide strokes: at least 2 pixels
+};
+PenShape pen_shape(const DeviceContext& dc);
+
+// Whether pixel `index` of a thin stroke (the first pixel is 0) is drawn in the pen
+// colour (true) or is a gap of the dash pattern.
+bool dash_is_on(uint32_t style, int64_t index);
+
+// A run of pixels of one row, both ends included.
+struct Span {
+    int64_t first = 0;
+    int64_t last = -1;
+};
+// Paints the union of spans on row y inside the clip, each pixel once. Reorders spans.
+void paint_span_union(StrokePainter& painter, int32_t y, std::vector<Span>& spans);
+
+}  // namespace platform::gdi
