@@ -40,4 +40,9 @@ bool make_current(gdi::HDC dc, HGLRC context);  // null, null releases the threa
 bool delete_context(HGLRC context);             // null does nothing
 std::size_t live_contexts();
 
+// An OpenGL function of the loaded library (cast it to its type), or null when OpenGL is
+// unavailable or the name is unknown.
+using Proc = void (*)();
+Proc get_proc_address(const char* name);
+
 }  // namespace platform::gl
