@@ -10,7 +10,7 @@
 namespace pixaro_test {
 
 class GraphTest : public ::testing::Test {
-protected:
+  protected:
     void open(int16_t driver, int16_t mode, std::string_view title = "test") {
         int16_t d = driver, m = mode;
         pixaro::gr_open(d, m, title);
