@@ -117,6 +117,7 @@ class GlTest : public ::testing::Test {
         gl::make_current(nullptr, nullptr);
         for (gl::HGLRC context : contexts_)
             gl::delete_context(context);
+        contexts_.clear();
         gdi::select_object(memory_dc_, stock_bitmap_);
         gdi::delete_object(true_colour_);
         gdi::delete_object(indexed_);

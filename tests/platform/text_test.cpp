@@ -528,10 +528,11 @@ TEST_F(TextOutput, HugeHeightsCompleteWithinTheSurface) {
 }
 
 TEST_F(TextOutput, LargeGlyphsCoverWhatTheyShould) {
-    // A 300-pixel cell is drawn from outlines: a capital I's stem is a solid block.
+    // A 300-pixel cell is drawn from outlines: a capital I's stem, about 185 pixels
+    // tall, crosses the whole surface as a solid block.
     use_font(font("Arial", 300));
     gdi::set_text_align(dc_, gdi::TA_BASELINE);
-    out(100, 250, "I");
+    out(100, 170, "I");
     Box stem = box_of(INK);
     ASSERT_FALSE(stem.empty());
     EXPECT_EQ(stem.top, 0) << stem;
