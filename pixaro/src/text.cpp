@@ -112,7 +112,8 @@ int16_t gr_install_font(std::string_view name) {
 void gr_set_text_style(uint16_t font, uint16_t direction, uint16_t size) {
     if (!begin_open_operation()) return;
     FontCode code = split_font_code(font);
-    std::string_view face = code.slot < NO_SLOT ? state.font_slots[code.slot] : "";
+    std::string_view face =
+        code.slot < NO_SLOT ? std::string_view(state.font_slots[code.slot]) : std::string_view();
     if (face.empty()) {
         set_result(GR_NO_FONT);
         return;
