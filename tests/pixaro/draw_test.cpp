@@ -2,6 +2,7 @@
 // styles and patterns, clearing, lines with pens and patterns, rectangles, arcs and
 // circles, write modes, and the window showing what the page holds.
 #include <set>
+#include <vector>
 
 #include "graph_fixture.h"
 #include "platform/gdi.h"
@@ -204,6 +205,56 @@ TEST_F(DrawTest, LineToContinuesFromTheLastEnd) {
     std::set<Point> pixels = set_pixels(0, 0, 10, 10);
     EXPECT_EQ(pixels.size(), 11u);
     EXPECT_TRUE(pixels.count({5, 5}));
+}
+
+// The on/off run lengths of row y from x = 0 to 299 over a background of colour 9:
+// a pixel is "on" when it holds the drawing colour 2, and every pixel is 2, 9 or 0.
+std::vector<int> run_lengths(int y, bool& only_known_colours) {
+    std::vector<int> runs;
+    uint32_t previous = 0xFFFFFFFF;
+    for (int x = 0; x < 300; ++x) {
+        uint32_t pixel = gr_get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        only_known_colours = only_known_colours && (pixel == 2 || pixel == 9 || pixel == 0);
+        bool on = pixel == 2;
+        if (runs.empty() || on != (previous == 2)) runs.push_back(0);
+        ++runs.back();
+        previous = pixel;
+    }
+    return runs;
+}
+
+TEST_F(DrawTest, StyledPensRepeatTheirOwnDashesWithGapsByBackgroundMix) {
+    std::vector<std::vector<int>> sequences;
+    for (int16_t style = 1; style <= 4; ++style) {
+        for (int16_t write_mode : {0, 16}) {
+            gr_clear_device();
+            gr_set_fill_style(1, 9);
+            gr_bar(0, 0, 319, 2);
+            gr_set_bk_color(0);
+            gr_set_color(2);
+            gr_set_write_mode(write_mode);
+            gr_set_line_style(style, 0, 1);
+            gr_line(0, 1, 319, 1);
+            bool known = true;
+            std::vector<int> runs = run_lengths(1, known);
+            EXPECT_TRUE(known) << "style " << style << " mode " << write_mode;
+            ASSERT_GT(runs.size(), 8u) << "style " << style << ": not broken into dashes";
+            // Gaps: untouched (still 9) when transparent, background 0 when opaque.
+            for (int x = 0; x < 300; ++x) {
+                uint32_t pixel = gr_get_pixel(static_cast<int16_t>(x), 1);
+                if (pixel == 2) continue;
+                EXPECT_EQ(pixel, write_mode == 0 ? 9u : 0u)
+                    << "gap at x " << x << ", style " << style << " mode " << write_mode;
+                break;
+            }
+            if (write_mode == 0) sequences.push_back(runs);
+        }
+    }
+    for (std::size_t a = 0; a < sequences.size(); ++a) {
+        for (std::size_t b = a + 1; b < sequences.size(); ++b) {
+            EXPECT_NE(sequences[a], sequences[b]) << "styles " << a + 1 << " and " << b + 1;
+        }
+    }
 }
 
 TEST_F(DrawTest, NullPenStyleSixLeavesOnlyTheEndPixel) {
