@@ -9,6 +9,7 @@
 // window framebuffer is then marked changed so that the window presents it. A DC must
 // outlive the time a context is current on it.
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,6 +42,27 @@ namespace {
 std::atomic<std::size_t> context_count{0};
 std::mutex claims_mutex;
 thread_local Context* current_context = nullptr;
+
+// ---- Process exit ------------------------------------------------------------------------
+// The library stops its rendering threads from an exit handler of its own, registered
+// when the first context is created. A context still alive then (a program that ends
+// with its graph open, closed from a static destructor) can no longer be finished or
+// destroyed through the library: after our handler, which runs before the library's,
+// contexts are only forgotten.
+std::atomic<bool> process_ending{false};
+
+void note_process_ending() {
+    process_ending.store(true);
+}
+
+void watch_for_process_exit() {
+    static const bool registered = std::atexit(note_process_ending) == 0;
+    (void)registered;
+}
+
+bool library_usable() {
+    return !process_ending.load();
+}
 
 // ---- Which thread a context is current on ----------------------------------------------
 // False when the context is current on another thread.
@@ -95,7 +117,7 @@ bool bind(Context& context, gdi::DeviceContext& dc) {
 
 // Waits for the context's rendering to reach its buffer, and has a window present it.
 void finish_rendering(Context& context) {
-    osmesa()->finish();
+    if (library_usable()) osmesa()->finish();
     gdi::DeviceContext& dc = *context.bound_dc;
     gdi::mark_changed(dc, 0, 0, dc.surface->width, dc.surface->height);
 }
@@ -104,7 +126,7 @@ void release_current_context() {
     if (current_context == nullptr) return;
     Context& context = *current_context;
     finish_rendering(context);
-    osmesa()->make_current(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+    if (library_usable()) osmesa()->make_current(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     context.bound_dc = nullptr;
     unclaim(context);
     current_context = nullptr;
@@ -131,10 +153,13 @@ bool set_pixel_format(gdi::HDC dc, int format, const PIXELFORMATDESCRIPTOR& /*re
 // ---- Contexts ------------------------------------------------------------------------------
 HGLRC create_context(gdi::HDC dc) {
     const OsMesa* library = osmesa();
-    if (library == nullptr || dc == nullptr || dc->pixel_format == 0) return nullptr;
+    if (library == nullptr || dc == nullptr || dc->pixel_format == 0 || !library_usable()) {
+        return nullptr;
+    }
     OSMesaContext handle =
         library->create_context_ext(GL_RGBA, DEPTH_BITS, STENCIL_BITS, 0, nullptr);
     if (handle == nullptr) return nullptr;
+    watch_for_process_exit();
     auto* context = new Context;
     context->handle = handle;
     context->pixel_format = dc->pixel_format;
@@ -147,7 +172,7 @@ HGLRC create_context(gdi::HDC dc) {
 bool make_current(gdi::HDC dc, HGLRC context) {
     release_current_context();
     if (context == nullptr) return true;
-    if (dc == nullptr || !renders_on(*dc, *context)) return false;
+    if (dc == nullptr || !renders_on(*dc, *context) || !library_usable()) return false;
     if (!claim_for_this_thread(*context)) return false;
     if (!bind(*context, *dc)) {
         unclaim(*context);
@@ -162,7 +187,7 @@ bool delete_context(HGLRC context) {
     if (context == nullptr) return false;
     if (context == current_context) release_current_context();
     if (current_on_any_thread(*context)) return false;
-    osmesa()->destroy_context(context->handle);
+    if (library_usable()) osmesa()->destroy_context(context->handle);
     delete context;
     --context_count;
     return true;

@@ -1,5 +1,6 @@
 // Tests of opening and closing the graph: driver and mode tables, titles, result codes,
 // repeated cycles leaving nothing behind, and the window styles the modes give.
+#include <cstdlib>
 #include <string>
 
 #include "graph_fixture.h"
@@ -164,6 +165,25 @@ TEST_F(LifecycleTest, OperationsOnAClosedGraphSetNotOpen) {
     EXPECT_EQ(gr_get_pixel(0, 0), 0u);
     EXPECT_EQ(gr_install_font("Arial"), -1);
     EXPECT_EQ(gr_last_result(), GR_NOT_OPEN);
+}
+
+}  // namespace
+
+namespace {
+
+// A program may return from main with the graph still open: the library's finalisation
+// closes it, so the process ends normally instead of hanging on the window thread or
+// crashing in a half torn-down library.
+[[noreturn]] void open_and_exit_without_closing() {
+    int16_t driver = DRV_256_COLORS, mode = MODE_320X200;
+    gr_open(driver, mode, "left open");
+    gr_put_pixel(1, 1, 2);
+    std::exit(gr_is_open() ? 0 : 3);
+}
+
+TEST(LifecycleExitTest, ProgramEndingWithTheGraphOpenExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(open_and_exit_without_closing(), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
