@@ -1,6 +1,6 @@
 // pixaro window, OpenGL: the two rendering contexts of an open graph (one on the window's
 // device context, one on the page's), the switch between them, and their release.
-#include <cfenv>
+#include <fenv.h>  // fegetmode and fesetmode are not in <cfenv>
 
 #include "state.h"
 
@@ -20,23 +20,47 @@ gl::PIXELFORMATDESCRIPTOR window_pixel_format_request() {
     return request;
 }
 
+// The page's request is the window's with the colour depth and the flags of a bitmap.
+void make_page_pixel_format_request(gl::PIXELFORMATDESCRIPTOR& request) {
+    request.cColorBits = state.bits_per_pixel;
+    request.dwFlags = gl::PFD_DRAW_TO_BITMAP | gl::PFD_SUPPORT_GDI | gl::PFD_SUPPORT_OPENGL;
+}
+
+// Only the context decides; the format calls' results are not examined.
 gl::HGLRC create_context_on(gdi::HDC dc, const gl::PIXELFORMATDESCRIPTOR& request) {
     gl::set_pixel_format(dc, gl::choose_pixel_format(dc, request), request);
     return gl::create_context(dc);
 }
 
+// Keeps the program's floating-point control modes (rounding, exception masks, denormal
+// handling) across the OpenGL library's set-up, which may change them, and drops the
+// exceptions it left pending.
+class FloatingPointModesGuard {
+  public:
+    FloatingPointModesGuard() { fegetmode(&saved_); }
+    ~FloatingPointModesGuard() {
+        feclearexcept(FE_ALL_EXCEPT);
+        fesetmode(&saved_);
+    }
+    FloatingPointModesGuard(const FloatingPointModesGuard&) = delete;
+    FloatingPointModesGuard& operator=(const FloatingPointModesGuard&) = delete;
+
+  private:
+    femode_t saved_;
+};
+
+void create_contexts() {
+    gl::PIXELFORMATDESCRIPTOR request = window_pixel_format_request();
+    FloatingPointModesGuard modes;
+    state.gl_window_context = create_context_on(state.window_dc, request);
+    make_page_pixel_format_request(request);
+    state.gl_page_context = create_context_on(state.page_dc, request);
+}
+
 }  // namespace
 
 void gl_setup() {
-    gl::PIXELFORMATDESCRIPTOR request = window_pixel_format_request();
-    std::fenv_t saved_environment;
-    std::fegetenv(&saved_environment);
-    state.gl_window_context = create_context_on(state.window_dc, request);
-    request.cColorBits = state.bits_per_pixel;
-    request.dwFlags = gl::PFD_DRAW_TO_BITMAP | gl::PFD_SUPPORT_GDI | gl::PFD_SUPPORT_OPENGL;
-    state.gl_page_context = create_context_on(state.page_dc, request);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetenv(&saved_environment);
+    create_contexts();
     if (state.gl_window_context != nullptr && state.gl_page_context != nullptr) {
         state.gl_available = true;
         gr_set_opengl_target(false);
@@ -46,12 +70,18 @@ void gl_setup() {
     }
 }
 
+// Runs while the window and draw_lock still exist. The lock is held because releasing
+// the window's context finishes its rendering into the window's framebuffer, which the
+// window thread presents. gl_available drops with the contexts, so nothing can reach
+// them once they are deleted.
 void gl_release() {
+    DrawLock lock(state.draw_lock);
     gl::make_current(nullptr, nullptr);
     gl::delete_context(state.gl_window_context);
     gl::delete_context(state.gl_page_context);
     state.gl_window_context = nullptr;
     state.gl_page_context = nullptr;
+    state.gl_available = false;
 }
 
 void gr_set_opengl_target(bool to_window) {
@@ -64,6 +94,7 @@ void gr_set_opengl_target(bool to_window) {
         set_result(GR_NO_OPENGL);
         return;
     }
+    // Held across both viewport calls, so no repaint runs while the clip is off.
     DrawLock lock(state.draw_lock);
     Viewport saved = state.viewport;
     gr_set_viewport(0, 0, gr_max_x(), gr_max_y(), false);
