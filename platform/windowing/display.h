@@ -69,4 +69,8 @@ void report_char(HWND window, uint8_t ch, uint8_t modifiers);     // WM_CHAR
 void report_close(HWND window);                                   // WM_CLOSE
 void report_expose(HWND window, const gdi::RECT* area);           // null: the whole client
 
+// On the window's thread: when PIXARO_SCREENSHOT names a folder, saves the window's
+// framebuffer there as a PNG (as the window is destroyed, or when the user asks).
+void save_screenshot(HWND window);
+
 }  // namespace platform::windowing

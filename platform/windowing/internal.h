@@ -119,6 +119,9 @@ ScreenMetrics current_metrics();  // the open display's, or probed
 void sync_native_windows(MessageQueue& queue);
 // The thread's windows' framebuffer changes, taken under each surface lock, presented.
 void present_changes(MessageQueue& queue);
+// The lock that guards the window's framebuffer: the caller's surface lock, or the
+// window's own once the caller deleted theirs.
+threads::CRITICAL_SECTION& surface_lock_of(Window& window);
 // The window that the headless seam acts on: the newest live one, or null.
 HWND latest_window_locked();
 

@@ -28,13 +28,6 @@ gdi::RECT client_of(const Window& window) {
     return gdi::RECT{0, 0, window.client_width, window.client_height};
 }
 
-// The surface lock, falling back to the window's own once a caller deleted theirs.
-threads::CRITICAL_SECTION& surface_lock_of(Window& window) {
-    std::lock_guard lock(state().mutex);
-    threads::CRITICAL_SECTION* chosen = window.surface_lock;
-    return threads::critical_section_exists(*chosen) ? *chosen : window.own_lock;
-}
-
 void present_window(Window& window, const Display& display) {
     gdi::RECT changed;
     {
@@ -49,6 +42,12 @@ void present_window(Window& window, const Display& display) {
 }
 
 }  // namespace
+
+threads::CRITICAL_SECTION& surface_lock_of(Window& window) {
+    std::lock_guard lock(state().mutex);
+    threads::CRITICAL_SECTION* chosen = window.surface_lock;
+    return threads::critical_section_exists(*chosen) ? *chosen : window.own_lock;
+}
 
 bool has_update_locked(const Window& window) {
     return !is_empty(window.update);

@@ -264,12 +264,15 @@ HWND create_window_ex(uint32_t, const char* class_name, const char* title, uint3
 
 bool destroy_window(HWND window) {
     WindowingState& s = state();
+    bool shown = false;
     {
         std::lock_guard seam_lock(s.seam_mutex);
         std::lock_guard lock(s.mutex);
         if (!is_live_locked(window) || !on_owner_thread(window)) return false;
         window->destroying = true;
+        shown = window->visible;
     }
+    if (shown) save_screenshot(window);  // while WM_DESTROY has not yet taken the surface
     window->window_class->procedure(window, WM_DESTROY, 0, 0);
     {
         std::lock_guard lock(s.mutex);
