@@ -7,11 +7,23 @@
 // drivers are refused unless named there: without a display, opening fails instead of
 // running blind. SDL installs no signal handlers, so Ctrl-C ends the program, and the
 // close box only reports a close request.
+//
+// Zoom: small client areas are shown enlarged by a whole factor, each client pixel as a
+// square of screen pixels, as a desktop scales a program that knows nothing of its
+// pixel density. The factor is PIXARO_ZOOM (1 to 8) or else the display's scale from its
+// DPI, lowered until the window fits the usable screen. Everything above the backend
+// keeps the client size: framebuffer, presented areas and events.
+//
+// The Print key saves a screenshot (see save_screenshot); programs get no key byte
+// for it in any case.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -107,6 +119,7 @@ bool open_sdl(ScreenMetrics* metrics) {
     }
     sdl_state.wake_event_type = wake_type;
     sdl_state.wake_pending = false;
+    end_process_on_display_loss(SDL_GetCurrentVideoDriver());
     *metrics = desktop_metrics();
     return true;
 }
@@ -116,10 +129,57 @@ void close_sdl() {
     SDL_Quit();
 }
 
+constexpr int MAX_ZOOM = 8;
+constexpr float UNSCALED_DPI = 96.0f;
+// A display counts as scaled by n from n x 96 DPI less this much (an 180-DPI panel is 2x).
+constexpr float DPI_TOLERANCE = 16.0f;
+
+// PIXARO_ZOOM as a factor, 0 when unset; a bad value is reported and ignored.
+int requested_zoom() {
+    std::string_view text = environment("PIXARO_ZOOM");
+    if (text.empty()) return 0;
+    int zoom = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
+    if (error == std::errc() && end == text.data() + text.size() && zoom >= 1 && zoom <= MAX_ZOOM) {
+        return zoom;
+    }
+    std::fprintf(stderr, "pixaro: PIXARO_ZOOM=%.*s is not a whole number from 1 to %d; ignored\n",
+                 static_cast<int>(text.size()), text.data(), MAX_ZOOM);
+    return 0;
+}
+
+int display_scale() {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
+    return std::clamp(static_cast<int>((dpi + DPI_TOLERANCE) / UNSCALED_DPI), 1, MAX_ZOOM);
+}
+
+// The largest factor up to the wanted one at which the window still fits the screen.
+int zoom_for(const NativeWindowSpec& spec) {
+    int wanted = requested_zoom();
+    if (wanted == 0) wanted = display_scale();
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int zoom = wanted;
+    while (zoom > 1 &&
+           (spec.client_width * zoom > usable.w || spec.client_height * zoom > usable.h)) {
+        --zoom;
+    }
+    return zoom;
+}
+
+// Keeps the enlarged window centred where the client-sized one would have been.
+int zoomed_position(int position, int size, int zoom) {
+    return std::max(0, position - size * (zoom - 1) / 2);
+}
+
 NativeWindow* create_sdl_window(HWND owner, const NativeWindowSpec& spec) {
     uint32_t flags = SDL_WINDOW_HIDDEN | (spec.popup ? SDL_WINDOW_BORDERLESS : 0);
-    SDL_Window* window = SDL_CreateWindow(windows_1252_to_utf8(spec.title).c_str(), spec.x, spec.y,
-                                          spec.client_width, spec.client_height, flags);
+    int zoom = zoom_for(spec);
+    SDL_Window* window = SDL_CreateWindow(
+        windows_1252_to_utf8(spec.title).c_str(), zoomed_position(spec.x, spec.client_width, zoom),
+        zoomed_position(spec.y, spec.client_height, zoom), spec.client_width * zoom,
+        spec.client_height * zoom, flags);
     if (window == nullptr) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
@@ -130,6 +190,7 @@ NativeWindow* create_sdl_window(HWND owner, const NativeWindowSpec& spec) {
     auto* native = new SdlWindow;
     native->owner = owner;
     native->window = window;
+    native->zoom = zoom;
     SDL_SetWindowData(window, "pixaro", native);
     sdl_state.windows.push_back(native);
     return native;
@@ -155,26 +216,68 @@ void raise_sdl(NativeWindow* native) {
     SDL_RaiseWindow(static_cast<SdlWindow*>(native)->window);
 }
 
+// Repeats each pixel of a converted area zoom times across and each row zoom times down.
+void enlarge(const uint8_t* source, int width, int height, int bytes_per_pixel, int zoom,
+             uint8_t* target, int target_pitch) {
+    std::size_t row_bytes = static_cast<std::size_t>(width) * zoom * bytes_per_pixel;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = source + static_cast<std::size_t>(y) * width * bytes_per_pixel;
+        uint8_t* first = target + static_cast<std::size_t>(y) * zoom * target_pitch;
+        uint8_t* out = first;
+        for (int x = 0; x < width; ++x, in += bytes_per_pixel) {
+            for (int copy = 0; copy < zoom; ++copy, out += bytes_per_pixel)
+                std::memcpy(out, in, bytes_per_pixel);
+        }
+        for (int copy = 1; copy < zoom; ++copy)
+            std::memcpy(first + static_cast<std::size_t>(copy) * target_pitch, first, row_bytes);
+    }
+}
+
 // Copies COLORREF pixels (red in the low byte: SDL's ABGR8888) into the window surface,
-// in whatever format it has, and pushes that rectangle to the screen.
+// in whatever format it has and enlarged by the window's zoom, and pushes that rectangle
+// to the screen.
 void present_sdl(NativeWindow* native, const gdi::RECT& area,
                  std::span<const gdi::COLORREF> pixels) {
-    SDL_Window* window = static_cast<SdlWindow*>(native)->window;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    auto* sdl_window = static_cast<SdlWindow*>(native);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_window->window);
+    int zoom = sdl_window->zoom;
     int width = area.right - area.left;
     int height = area.bottom - area.top;
-    if (surface == nullptr || area.left < 0 || area.top < 0 || area.right > surface->w ||
-        area.bottom > surface->h || pixels.size() < static_cast<std::size_t>(width) * height) {
+    if (surface == nullptr || area.left < 0 || area.top < 0 || area.right * zoom > surface->w ||
+        area.bottom * zoom > surface->h ||
+        pixels.size() < static_cast<std::size_t>(width) * height) {
         return;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    auto* target = static_cast<uint8_t*>(surface->pixels) + area.top * surface->pitch +
-                   area.left * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4,
-                      surface->format->format, target, surface->pitch);
+    int bytes_per_pixel = surface->format->BytesPerPixel;
+    auto* target = static_cast<uint8_t*>(surface->pixels) + area.top * zoom * surface->pitch +
+                   area.left * zoom * bytes_per_pixel;
+    if (zoom == 1) {
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4,
+                          surface->format->format, target, surface->pitch);
+    } else {
+        std::vector<uint8_t>& converted = sdl_window->scratch;
+        converted.resize(static_cast<std::size_t>(width) * height * bytes_per_pixel);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4,
+                          surface->format->format, converted.data(), width * bytes_per_pixel);
+        enlarge(converted.data(), width, height, bytes_per_pixel, zoom, target, surface->pitch);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect rect{area.left, area.top, width, height};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    SDL_Rect rect{area.left * zoom, area.top * zoom, width * zoom, height * zoom};
+    SDL_UpdateWindowSurfaceRects(sdl_window->window, &rect, 1);
+}
+
+// The Print key asks for a screenshot of the window that has the keyboard.
+bool is_screenshot_key(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+           event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN;
+}
+
+void save_screenshot_for(const SDL_KeyboardEvent& key) {
+    SDL_Window* window = SDL_GetWindowFromID(key.windowID);
+    auto* native =
+        window != nullptr ? static_cast<SdlWindow*>(SDL_GetWindowData(window, "pixaro")) : nullptr;
+    if (native != nullptr) save_screenshot(native->owner);
 }
 
 void wait_sdl_events(uint32_t timeout_ms) {
@@ -183,6 +286,7 @@ void wait_sdl_events(uint32_t timeout_ms) {
     uint32_t wake_type = sdl_state.wake_event_type;
     do {
         if (event.type == wake_type) sdl_state.wake_pending = false;
+        if (is_screenshot_key(event)) save_screenshot_for(event.key);
         handle_event(event, wake_type);
     } while (SDL_PollEvent(&event) != 0);
 }
