@@ -8,6 +8,7 @@ drive and watch them as a user would. Standard library only.
         window = display.wait_window("NINSOARE", program=program)
         display.window_geometry(window)        # Geometry(x, y, width, height)
         display.press(["space"], window)       # real key events (XTEST), window focused
+        program.wait_output(lambda lines: "ready" in lines)  # stdout lines so far
         image = display.screenshot(window)     # Image; .pixel(x, y) -> (r, g, b)
         image.save_png(harness.output_path("scene.png"))
         display.request_close(window)          # what the caption's close box sends
@@ -54,8 +55,9 @@ def output_path(name):
 
 
 def program_path(name):
-    """The built program "snow_scenes" or "snow_house", from PIXARO_SNOW_SCENES or
-    PIXARO_SNOW_HOUSE (CTest sets both)."""
+    """The built program "snow_scenes", "snow_house" or "probe" (the tests' window and
+    keyboard probe), from PIXARO_SNOW_SCENES, PIXARO_SNOW_HOUSE or PIXARO_PROBE (CTest
+    sets them)."""
     variable = "PIXARO_" + name.upper()
     path = os.environ.get(variable)
     if not path:
@@ -247,6 +249,23 @@ class Program:
                 f"{self.argv[0]} still running after {timeout} s\n{self.describe_output()}"
             ) from None
 
+    def wait_output(self, predicate, timeout=DEFAULT_TIMEOUT):
+        """Waits until predicate(lines of stdout so far) is true and returns those lines.
+        Fails at once if the program ends first, with its output in the message."""
+        deadline = time.monotonic() + timeout
+        while True:
+            running = self.running()  # looked at first: an ended program's output is whole
+            lines = self.stdout().splitlines()
+            if predicate(lines):
+                return lines
+            if not running or time.monotonic() > deadline:
+                state = "it ended" if not running else f"waited {timeout} s"
+                raise HarnessError(
+                    f"{self.argv[0]}: the output awaited did not come ({state})\n"
+                    f"{self.describe_output()}"
+                )
+            time.sleep(0.02)
+
     def stop(self):
         """Ends the program if it is still running and keeps its output; returns its
         exit status."""
@@ -373,8 +392,12 @@ class Display:
         """Gives the window the keyboard focus, then presses and releases each key in
         turn through XTEST, as a keyboard would. keys: one name or a list of names."""
         names = [keys] if isinstance(keys, str) else list(keys)
-        self.run_tool(["xdotool", "windowfocus", "--sync", str(window)])
+        self.focus(window)
         self.run_tool(["xdotool", "key", "--delay", str(delay_ms), *names])
+
+    def focus(self, window):
+        """Gives the window the keyboard focus and returns once it has it."""
+        self.run_tool(["xdotool", "windowfocus", "--sync", str(window)])
 
     def screenshot(self, window=None):
         """The window's contents (without border), or the whole screen with window=None."""
@@ -388,6 +411,15 @@ class Display:
                 connection.send_delete_window(window)
         except xlib.XError as error:
             raise HarnessError(str(error)) from error
+
+    def kill_server(self):
+        """Kills the X server at once, as when a display goes away under its clients;
+        the programs started here keep running."""
+        if self._server is not None:
+            self._server.kill()
+            self._server.wait()
+            self._server_log.close()
+            self._server = None
 
     def stop(self):
         """Ends every program started here that still runs, then the server."""

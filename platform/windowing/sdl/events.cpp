@@ -3,8 +3,14 @@
 //
 // Characters: printable ones come from SDL_TEXTINPUT; SDL sends none for Return,
 // Escape, Back, Tab or Ctrl+letter, so those come from the key event as its typed
-// character. Text that arrives while Ctrl or Alt is down is dropped, so a combination
-// never types twice and Alt combinations type nothing.
+// character. Text typed while Ctrl or Alt is down is dropped, so a combination never
+// types twice and Alt combinations type nothing.
+//
+// SDL sends a key's text right after the key-down event that typed it, so the text
+// takes that event's modifiers. The modifier state of the moment the text is handled
+// would be wrong whenever later key events were pumped in the same batch (a program
+// that was busy for a while): a letter typed just before Ctrl was pressed would be
+// lost, and Alt+letter released quickly would type the letter.
 #include <SDL.h>
 
 #include "windowing/sdl/backend.h"
@@ -12,6 +18,9 @@
 namespace platform::windowing::sdl {
 
 namespace {
+
+// The modifiers of the last key-down event handled; used on the display's thread only.
+uint8_t last_key_down_modifiers = 0;
 
 SdlWindow* native_of(uint32_t window_id) {
     SDL_Window* window = SDL_GetWindowFromID(window_id);
@@ -45,8 +54,9 @@ int16_t key_event_char(uint32_t vk, uint8_t modifiers) {
 void key_down(const SDL_KeyboardEvent& key) {
     HWND window = owner_of(key.windowID);
     uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
-    if (window == nullptr || vk == 0) return;
     uint8_t modifiers = modifier_bits(key.keysym.mod);
+    last_key_down_modifiers = modifiers;
+    if (window == nullptr || vk == 0) return;
     report_key_down(window, vk, modifiers, key_event_char(vk, modifiers), key.repeat != 0);
 }
 
@@ -59,7 +69,7 @@ void key_up(const SDL_KeyboardEvent& key) {
 
 void text_input(const SDL_TextInputEvent& text) {
     HWND window = owner_of(text.windowID);
-    uint8_t modifiers = modifier_bits(static_cast<uint16_t>(SDL_GetModState()));
+    uint8_t modifiers = last_key_down_modifiers;
     if (window == nullptr || (modifiers & (MOD_CONTROL_DOWN | MOD_ALT_DOWN)) != 0) return;
     for (char byte : utf8_to_windows_1252(text.text)) {
         report_char(window, static_cast<uint8_t>(byte), modifiers);

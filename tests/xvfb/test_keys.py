@@ -1,0 +1,109 @@
+"""Real-window test of the keyboard: xdotool types into the probe's window under Xvfb and
+the probe reports the bytes read_key returns. The expected bytes are worked out by hand
+from the key translation tables: a key that types a character gives its code, another
+key gives 0 and a code."""
+
+import os
+import signal
+import time
+import unittest
+
+import harness
+import probe_runner
+
+# (xdotool keys, expected bytes, how they come about)
+KEY_CASES = [
+    ("a", [97], "the character typed"),
+    ("shift+a", [65], "the character typed"),
+    ("ctrl+a", [1], "Ctrl+A types control character 1"),
+    ("alt+a", [0, 30], "Alt with a letter; no character while Alt is down"),
+    ("Return", [13], "the character typed"),
+    ("Escape", [27], "the character typed"),
+    ("BackSpace", [8], "the character typed"),
+    ("F1", [0, 59], "F1 with no modifier: 112 - 53"),
+    ("shift+F1", [0, 84], "F1 with Shift: 112 - 28"),
+    ("KP_Add", [43], "a plain keypad operator types its character"),
+    ("ctrl+KP_Add", [0, 144], "keypad + with Ctrl"),
+    ("Home", [0, 71], "Home with no modifier"),
+    ("ctrl+alt+1", [0, 1, 0, 120], "the Ctrl rule, then the Alt rule"),
+    ("alt+F4", [0, 107], "F4 with Alt: 115 - 8; it closes nothing"),
+]
+CLOSE_PAIR = [0, 107]
+HOME = [0, 71]
+
+
+class KeysTest(unittest.TestCase):
+    def setUp(self):
+        self.display = harness.start_display()
+        self.addCleanup(self.display.stop)
+        self.program, self.window, _ = probe_runner.start(self.display, "pixaro keys")
+
+    def assert_bytes(self, expected, actual, what):
+        self.assertEqual(expected, actual, f"{what}\n{self.program.describe_output()}")
+
+    def test_keys_and_close_request_give_the_table_bytes_and_leave_the_window_open(self):
+        self.display.press([keys for keys, _, _ in KEY_CASES], self.window)
+        self.display.request_close(self.window)
+        expected = [b for _, bytes_, _ in KEY_CASES for b in bytes_] + CLOSE_PAIR
+        actual = probe_runner.wait_key_bytes(self.program, len(expected))
+        for at, (keys, bytes_, why) in enumerate(KEY_CASES):
+            start = sum(len(case[1]) for case in KEY_CASES[:at])
+            self.assertEqual(bytes_, actual[start : start + len(bytes_)], f"{keys}: {why}")
+        self.assert_bytes(expected, actual, "the whole stream, ending with the close pair")
+
+        self.assertTrue(self.program.running(), "Alt+F4 or the close request ended the program")
+        self.assertEqual(self.window, self.display.wait_window("pixaro keys", timeout=2))
+        self.assert_bytes(expected, probe_runner.stop(self.display, self.program, self.window),
+                          "bytes after the close request")
+
+    def test_held_key_repeats(self):
+        self.display.focus(self.window)
+        self.display.run_tool(["xdotool", "keydown", "Home"])
+        time.sleep(1.5)  # the server repeats after 660 ms, 25 times a second
+        self.display.run_tool(["xdotool", "keyup", "Home"])
+        received = probe_runner.stop(self.display, self.program, self.window)
+        self.assertGreaterEqual(len(received), 3 * len(HOME), f"no repeats: {received}")
+        self.assert_bytes(HOME * (len(received) // len(HOME)), received, "Home held down")
+
+    def test_text_is_windows_1252_and_characters_without_a_byte_are_dropped(self):
+        self.display.press(["eacute", "EuroSign", "Greek_alpha", "adiaeresis", "b"], self.window)
+        received = probe_runner.stop(self.display, self.program, self.window)
+        self.assert_bytes([0xE9, 0x80, 0xE4, ord("b")], received, "é € α ä b")
+
+    def test_keys_pumped_in_one_batch_keep_their_own_modifiers(self):
+        # While the probe is stopped its key events queue up, and it then handles them
+        # all at once, with the modifier state at the end of the batch.
+        self.display.focus(self.window)
+        with self.stopped_probe():
+            self.display.press(["alt+a"], self.window)  # Alt is up again by the end
+        self.assert_bytes([0, 30], probe_runner.wait_key_bytes(self.program, 2),
+                          "Alt+A typed a character")
+        with self.stopped_probe():
+            self.display.press(["a"], self.window)
+            self.display.run_tool(["xdotool", "keydown", "ctrl"])  # Ctrl down by the end
+        self.display.press(["b"], self.window)
+        self.display.run_tool(["xdotool", "keyup", "ctrl"])
+        received = probe_runner.stop(self.display, self.program, self.window)
+        self.assert_bytes([0, 30, ord("a"), 2], received, "a, then Ctrl+B")
+
+    def stopped_probe(self):
+        return _Stopped(self.program.process.pid)
+
+
+class _Stopped:
+    """Holds a process stopped (SIGSTOP) for the body of a with statement, and leaves
+    X time to queue the events sent meanwhile before it goes on."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def __enter__(self):
+        os.kill(self.pid, signal.SIGSTOP)
+
+    def __exit__(self, *_exception):
+        time.sleep(0.3)
+        os.kill(self.pid, signal.SIGCONT)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
