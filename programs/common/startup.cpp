@@ -10,18 +10,22 @@ namespace snow {
 std::string open_failure_message(int16_t result) {
     switch (result) {
         case pixaro::GR_OK:
-        case pixaro::GR_NO_OPENGL:
+        case pixaro::GR_NO_OPENGL:  // the programs draw no OpenGL
             return "";
         case pixaro::GR_NO_WINDOW:
-            return "cannot open a window: no display is available (set DISPLAY or "
-                   "WAYLAND_DISPLAY, or run under Xvfb)";
+            return "cannot open a window: no display could be reached (set DISPLAY to a "
+                   "running X server or WAYLAND_DISPLAY to a Wayland one, or run the program "
+                   "under xvfb-run)";
         case pixaro::GR_FONT_NOT_FOUND:
+        case pixaro::GR_NO_FONT:
             return "cannot open the graph: the fonts it needs are missing (install the "
                    "fonts-liberation2 package)";
         case pixaro::GR_BAD_MODE:
-            return "cannot open the graph: the screen is too small for the window";
+            return "cannot open the graph: the screen is too small for the window (use a "
+                   "larger screen resolution)";
         default:
-            return "cannot open the graph: error " + std::to_string(result);
+            return "cannot open the graph: error " + std::to_string(result) +
+                   " (a fault in the program: please report it)";
     }
 }
 
