@@ -1,0 +1,28 @@
+// shapes: opens a 640x480 window with 256 colours, draws a few figures and a caption,
+// and waits for a key.
+#include <pixaro/pixaro.h>
+
+#include <cstdio>
+
+using namespace pixaro;
+
+int main() {
+    int16_t driver = DRV_256_COLORS, mode = MODE_640X480;
+    gr_open(driver, mode, "pixaro shapes");
+    if (gr_last_result() != GR_OK) {
+        std::fprintf(stderr, "shapes: cannot open the graph (result %d)\n", gr_last_result());
+        return 1;
+    }
+    gr_set_color(14);  // yellow in the default palette
+    gr_rectangle(40, 40, 240, 160);
+    gr_set_fill_style(1, 4);  // solid red
+    gr_bar(60, 60, 220, 140);
+    gr_set_color(11);
+    gr_circle(420, 120, 80);
+    gr_line(0, gr_max_y(), gr_max_x(), 240);
+    gr_set_color(15);
+    gr_out_text_xy(40, 300, "Press a key to close this window.");
+    read_key();
+    gr_close();
+    return 0;
+}
