@@ -1,6 +1,8 @@
 """Runs the window and keyboard probe (probe.cpp) on a harness display and reads the
 key bytes it reports."""
 
+import time
+
 import harness
 
 DRV_256_COLORS = 3
@@ -9,13 +11,27 @@ STOP_BYTE = ord("q")  # typed as a plain "q", it ends the probe
 
 
 def start(display, title, driver=DRV_256_COLORS, mode=MODE_640X480):
-    """Starts the probe and waits until its window is up and its picture drawn; returns
-    (program, window id, the "ready WxH" line)."""
+    """Starts the probe and waits until its picture is drawn and its window shown; returns
+    (program, window id, the "ready WxH" line). title is passed as is (bytes for a
+    Windows-1252 one). The window is found by the probe's process id, whatever its title."""
     path = harness.program_path("probe")
     program = display.run_program(path, args=[str(driver), str(mode), title, str(STOP_BYTE)])
-    window = display.wait_window(title, program=program)
     lines = program.wait_output(lambda lines: bool(lines) and lines[0].startswith("ready"))
-    return program, window, lines[0]
+    return program, _wait_shown_window(display, program), lines[0]
+
+
+def _wait_shown_window(display, program, timeout=harness.DEFAULT_TIMEOUT):
+    search = ["xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid)]
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = display.run_tool(search).split()
+        except harness.HarnessError:
+            found = []  # xdotool exits 1 while nothing matches
+        if found:
+            return int(found[0])
+        time.sleep(0.05)
+    raise harness.HarnessError(f"the probe showed no window\n{program.describe_output()}")
 
 
 def key_bytes(program):
