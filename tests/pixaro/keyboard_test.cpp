@@ -1,6 +1,11 @@
 // Tests of the keyboard unit: key presses through the headless display become the byte
 // stream of the translation tables, the ring buffer's overflow rules, the queue's life
-// across open and close, and a stress run of the window thread against the reader.
+// before the first open and across open and close, and a stress run of the window thread against
+// the reader.
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -128,6 +133,21 @@ std::vector<KeyCase> table_cases() {
         cases.push_back({"Alt+letter", {vk, 0, 0, 1}, {0, letters[vk - 'A']}});
     }
     return cases;
+}
+
+// In a process of its own, so that no graph was ever open before.
+TEST(KeyboardBeforeFirstOpen, NothingWaitsAndReadKeyReturnsZeroAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto probe = [] {
+        alarm(5);  // a read_key that waits ends the child instead of hanging the test
+        auto started = std::chrono::steady_clock::now();
+        bool pressed = key_pressed();
+        uint8_t byte = read_key();
+        bool waited = std::chrono::steady_clock::now() - started > std::chrono::seconds(1);
+        std::fprintf(stderr, "key_pressed %d read_key %u waited %d\n", pressed, byte, waited);
+        std::exit(!pressed && byte == 0 && !waited ? 0 : 1);
+    };
+    EXPECT_EXIT(probe(), testing::ExitedWithCode(0), "key_pressed 0 read_key 0 waited 0");
 }
 
 TEST_F(KeyboardTest, EveryTableRowThroughKeyPresses) {
