@@ -3,7 +3,6 @@
 // without OpenGL (PIXARO_NO_OPENGL=1, run as a second test entry) that works unchanged.
 // Each group skips itself in the other setting.
 #include <cfenv>
-#include <cmath>
 #include <thread>
 
 #include "graph_fixture.h"
@@ -65,7 +64,7 @@ GlCalls load_gl_calls() {
     return calls;
 }
 
-// True when the named renderer answers on a thread of its own, where no context is current.
+// True when glGetString answers on a new thread, where no context has been made current.
 bool renderer_answers_on_another_thread(const GlCalls& calls) {
     bool answered = true;
     std::thread other([&] { answered = calls.get_string(GL_RENDERER) != nullptr; });
