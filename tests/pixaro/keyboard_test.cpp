@@ -1,7 +1,7 @@
 // Tests of the keyboard unit: key presses through the headless display become the byte
 // stream of the translation tables, the ring buffer's overflow rules, the queue's life
-// before the first open and across open and close, and a stress run of the window thread against
-// the reader.
+// before the first open and across open and close, and a stress run of the window
+// thread against the reader.
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
