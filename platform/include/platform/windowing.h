@@ -112,6 +112,7 @@ inline constexpr uint32_t VK_OEM_4 = 219;       // [{
 inline constexpr uint32_t VK_OEM_5 = 220;       // \|
 inline constexpr uint32_t VK_OEM_6 = 221;       // ]}
 inline constexpr uint32_t VK_OEM_7 = 222;       // '"
+inline constexpr uint32_t VK_OEM_102 = 226;     // <> (the extra key beside left Shift)
 
 // The WM_CHAR byte a key press yields on a US keyboard layout, or -1 for none (and
 // always -1 while Alt is down, where the platform would produce WM_SYSCHAR).

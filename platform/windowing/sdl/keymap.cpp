@@ -15,7 +15,7 @@ struct KeyCode {
     uint32_t vk;
 };
 
-constexpr std::array<KeyCode, 63> FIXED_KEYS = {{
+constexpr std::array<KeyCode, 64> FIXED_KEYS = {{
     {SDL_SCANCODE_RETURN, VK_RETURN},
     {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
     {SDL_SCANCODE_BACKSPACE, VK_BACK},
@@ -27,6 +27,7 @@ constexpr std::array<KeyCode, 63> FIXED_KEYS = {{
     {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
     {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
     {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
     {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
     {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
     {SDL_SCANCODE_GRAVE, VK_OEM_3},
