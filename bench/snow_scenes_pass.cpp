@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench_programs.h"
 #include "pixaro/pixaro.h"
@@ -18,17 +19,16 @@ constexpr int WARMUP_PASSES = 200;  // lets flakes spread over the picture and s
 constexpr int TIMED_PASSES = 400;
 constexpr double BUDGET_US = 500.0;
 
-// The fastest of the timed passes, in microseconds: the pass itself, without the noise
-// of other work on a shared machine.
-double best_pass_us() {
-    double best = 1e300;
+// The time of every timed pass, in microseconds, fastest first.
+std::vector<double> sorted_pass_times_us() {
+    std::vector<double> times;
     for (int pass = 0; pass < TIMED_PASSES; ++pass) {
         auto start = Clock::now();
         snow_scenes::run_scene_2_pass();
-        double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        best = std::min(best, us);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 }  // namespace
@@ -47,8 +47,10 @@ void bench_snow_scenes_pass() {
     for (int pass = 0; pass < WARMUP_PASSES; ++pass) {
         snow_scenes::run_scene_2_pass();
     }
-    double us = best_pass_us();
-    std::printf("%-34s %10.1f us  (budget <= %.0f us) %s\n", "snow_scenes scene-2 pass, 2500", us,
-                BUDGET_US, us <= BUDGET_US ? "ok" : "OVER");
+    std::vector<double> times = sorted_pass_times_us();
+    double median = times[times.size() / 2];
+    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n",
+                "snow_scenes scene-2 pass (median)", median, times.front(), BUDGET_US,
+                median <= BUDGET_US ? "ok" : "OVER");
     pixaro::gr_close();
 }
