@@ -438,7 +438,9 @@ void queue_keys(Queued queued) {
 // ends scene 1 after one pass, and a two-byte key that ends scene 1 also satisfies the
 // wait before scene 2. The close request is such a key and never ends the program.
 TEST_F(SnowScenesTest, EveryWaitAndTheSwitchTakeExactlyOneKeyByte) {
-    constexpr auto interval = std::chrono::milliseconds(400);
+    // Far longer than both set-ups and a pass take, so a run that needs fewer keys ends
+    // before the feeder types again.
+    constexpr auto interval = std::chrono::milliseconds(1000);
     const std::vector<RunCase> cases = {
         {"extended key at the first wait", Queued::extended_key, 2},
         {"close request at the first wait", Queued::close_request, 2},
@@ -453,10 +455,8 @@ TEST_F(SnowScenesTest, EveryWaitAndTheSwitchTakeExactlyOneKeyByte) {
         const int presses = feeder.stop();
         EXPECT_EQ(1, run.scene_1_passes);
         EXPECT_EQ(c.fed_presses, presses) << "keys typed before the run ended";
-        EXPECT_EQ(
-            std::vector<uint8_t>(static_cast<size_t>(presses) - c.fed_presses + 1, KeyFeeder::KEY),
-            drain_keys())
-            << "the byte that ended scene 2 is left unread";
+        EXPECT_EQ(std::vector<uint8_t>{KeyFeeder::KEY}, drain_keys())
+            << "only the byte that ended scene 2 is left unread";
         EXPECT_TRUE(pixaro::gr_is_open()) << "the window stays open";
         EXPECT_TRUE(headless::window_visible());
     }
