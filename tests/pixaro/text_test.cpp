@@ -291,7 +291,7 @@ TEST_F(TextTest, UnderlineAddsARowBelowTheBaseline) {
     ASSERT_GT(below.count, 0) << "no ink below the baseline";
     EXPECT_EQ(below.left, underlined.left) << below;
     EXPECT_GE(below.right, plain.right) << "the line runs under the whole text: " << below;
-    EXPECT_EQ(below.count % below.width(), 0) << "whole rows only: " << below;
+    EXPECT_EQ(below.count, below.width() * below.height()) << "whole rows only: " << below;
 }
 
 TEST_F(TextTest, ItalicLeansToTheRight) {
