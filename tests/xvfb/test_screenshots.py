@@ -4,7 +4,8 @@ steps as scripts/show_under_xvfb.py, and the Print key saves a PNG at each pictu
 While the picture stands still (snow_scenes waiting between its scenes) the PNG must
 equal what xwd sees in the window, pixel for pixel; during snowfall, flakes move between
 the two captures, so only most pixels must agree. Closing the graph saves one more PNG.
-The snowfall pictures are copied into docs/ for the README."""
+With PIXARO_UPDATE_DOCS=1 the snowfall pictures are copied into docs/ for the README
+(the snow differs on every run, so an ordinary run leaves the work tree alone)."""
 
 import os
 import shutil
@@ -84,8 +85,8 @@ class ScreenshotTest(unittest.TestCase):
             self.assertLessEqual(self.differing_pixels(saved, shown),
                                  MOVED_SHARE * saved.width * saved.height, png)
             self.assertGreater(len(saved.colours()), 2, f"{png} shows the scene")
-            os.makedirs(DOCS, exist_ok=True)
-            shutil.copyfile(png, os.path.join(DOCS, png_name))
+            if os.environ.get("PIXARO_UPDATE_DOCS") == "1":
+                shutil.copyfile(png, os.path.join(DOCS, png_name))
         self.assertEqual(0, program.wait(), program.describe_output())
         self.wait_for_png(pictures + 1)  # saved as the graph closed
 
