@@ -1,45 +1,19 @@
 // pixaro-bench: the performance budget, measured on the headless display. Each library
 // figure is printed beside a baseline measured in the same run (the same memory work done
 // directly), with the ratio and the budget; program passes are printed against theirs.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "bench_programs.h"
 #include "pixaro/pixaro.h"
 #include "platform/threads.h"
+#include "report.h"
 
 using namespace pixaro;
 namespace threads = platform::threads;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The best time of one repetition out of several runs, in nanoseconds.
-double best_ns_per_rep(int reps, const std::function<void(int)>& body) {
-    double best = 1e300;
-    for (int run = 0; run < 7; ++run) {
-        auto start = Clock::now();
-        for (int i = 0; i < reps; ++i)
-            body(i);
-        double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        best = std::min(best, ns / reps);
-    }
-    return best;
-}
-
-int failures = 0;
-
-void report(const char* figure, double value_ns, double baseline_ns, double budget) {
-    double ratio = value_ns / baseline_ns;
-    bool within = ratio <= budget;
-    if (!within) ++failures;
-    std::printf("%-34s %10.1f ns  baseline %10.1f ns  ratio %5.2f  (budget <= %.1f) %s\n", figure,
-                value_ns, baseline_ns, ratio, budget, within ? "ok" : "OVER");
-}
 
 // The memory a visible 8-bit page and its window framebuffer occupy.
 struct DirectSurfaces {
@@ -56,42 +30,42 @@ struct DirectSurfaces {
 
 void bench_pixels(DirectSurfaces& direct) {
     constexpr int reps = 200000;
-    double put = best_ns_per_rep(reps, [](int i) {
+    double put = bench::best_ns_per_rep(reps, [](int i) {
         gr_put_pixel(static_cast<int16_t>(i % 640), static_cast<int16_t>((i / 640) % 480),
                      static_cast<uint32_t>(i & 15));
     });
-    double stores = best_ns_per_rep(reps, [&](int i) {
+    double stores = bench::best_ns_per_rep(reps, [&](int i) {
         threads::SectionGuard guard(direct.lock);
         direct.store(i % (640 * 480), static_cast<uint8_t>(i & 15));
     });
-    report("gr_put_pixel, 8-bit visible page", put, stores, 2.0);
+    bench::report_ratio("gr_put_pixel, 8-bit visible page", put, stores, 2.0);
 
     volatile uint32_t sink = 0;
-    double get = best_ns_per_rep(reps, [&](int i) {
+    double get = bench::best_ns_per_rep(reps, [&](int i) {
         sink = sink +
                gr_get_pixel(static_cast<int16_t>(i % 640), static_cast<int16_t>((i / 640) % 480));
     });
-    double load = best_ns_per_rep(reps, [&](int i) {
+    double load = bench::best_ns_per_rep(reps, [&](int i) {
         threads::SectionGuard guard(direct.lock);
         sink = sink + direct.page[static_cast<std::size_t>(i % (640 * 480))];
     });
-    report("gr_get_pixel, 8-bit", get, load, 3.0);
+    bench::report_ratio("gr_get_pixel, 8-bit", get, load, 3.0);
 }
 
 void bench_bar(DirectSurfaces& direct) {
     constexpr int reps = 200;
     gr_set_fill_style(1, 2);
-    double bar = best_ns_per_rep(reps, [](int) { gr_bar(0, 0, 639, 479); });
-    double set = best_ns_per_rep(reps, [&](int i) {
+    double bar = bench::best_ns_per_rep(reps, [](int) { gr_bar(0, 0, 639, 479); });
+    double set = bench::best_ns_per_rep(reps, [&](int i) {
         std::memset(direct.page.data(), i & 15, direct.page.size());
         std::fill(direct.window.begin(), direct.window.end(), 0x00A800u + static_cast<uint32_t>(i));
     });
-    report("gr_bar over 640x480", bar, set, 3.0);
+    bench::report_ratio("gr_bar over 640x480", bar, set, 3.0);
 }
 
 // Setting n pixels directly, as a figure's baseline.
 double direct_pixels_ns(DirectSurfaces& direct, int n) {
-    return best_ns_per_rep(200, [&](int i) {
+    return bench::best_ns_per_rep(200, [&](int i) {
         threads::SectionGuard guard(direct.lock);
         for (int k = 0; k < n; ++k)
             direct.store((k * 641 + i) % (640 * 480), 2);
@@ -100,14 +74,14 @@ double direct_pixels_ns(DirectSurfaces& direct, int n) {
 
 void bench_figures(DirectSurfaces& direct) {
     gr_set_color(2);
-    double line = best_ns_per_rep(200, [](int i) {
+    double line = bench::best_ns_per_rep(200, [](int i) {
         int16_t y = static_cast<int16_t>(i % 480);
         gr_line(0, y, 639, y);
     });
-    report("gr_line, 640 pixels", line, direct_pixels_ns(direct, 640), 3.0);
-    double circle = best_ns_per_rep(200, [](int) { gr_circle(320, 240, 200); });
-    report("gr_circle, radius 200", circle, direct_pixels_ns(direct, 1132), 3.0);
-    double text = best_ns_per_rep(200, [](int i) {
+    bench::report_ratio_only("gr_line, 640 pixels", line, direct_pixels_ns(direct, 640));
+    double circle = bench::best_ns_per_rep(200, [](int) { gr_circle(320, 240, 200); });
+    bench::report_ratio_only("gr_circle, radius 200", circle, direct_pixels_ns(direct, 1132));
+    double text = bench::best_ns_per_rep(200, [](int i) {
         gr_out_text_xy(10, static_cast<int16_t>(i % 400), "twenty characters...");
     });
     std::printf("%-34s %10.1f ns\n", "gr_out_text_xy, 20 characters", text);
@@ -134,5 +108,5 @@ int main() {
     gr_close();
     bench_snow_house_pass();
     bench_snow_scenes_pass();
-    return failures == 0 ? 0 : 2;
+    return bench::figures_over_budget() == 0 ? 0 : 2;
 }

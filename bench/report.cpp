@@ -1,0 +1,70 @@
+// pixaro-bench, reporting: best-of-runs timing, ratio and pass lines, and the count of
+// figures over their budget.
+#include "report.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int RUNS = 7;
+int over_budget = 0;
+
+const char* verdict(bool within) {
+    if (!within) ++over_budget;
+    return within ? "ok" : "OVER";
+}
+
+double elapsed_us(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+double best_ns_per_rep(int reps, const std::function<void(int)>& body) {
+    double best = 1e300;
+    for (int run = 0; run < RUNS; ++run) {
+        auto start = Clock::now();
+        for (int i = 0; i < reps; ++i)
+            body(i);
+        best = std::min(best, elapsed_us(start) * 1000.0 / reps);
+    }
+    return best;
+}
+
+void report_ratio(const char* figure, double value_ns, double baseline_ns, double budget) {
+    double ratio = value_ns / baseline_ns;
+    std::printf("%-34s %10.1f ns  baseline %10.1f ns  ratio %5.2f  (budget <= %.1f) %s\n", figure,
+                value_ns, baseline_ns, ratio, budget, verdict(ratio <= budget));
+}
+
+void report_ratio_only(const char* figure, double value_ns, double baseline_ns) {
+    std::printf("%-34s %10.1f ns  baseline %10.1f ns  ratio %5.2f\n", figure, value_ns, baseline_ns,
+                value_ns / baseline_ns);
+}
+
+void report_pass(const char* figure, int passes, double budget_us,
+                 const std::function<void()>& pass) {
+    std::vector<double> times;
+    for (int i = 0; i < passes; ++i) {
+        auto start = Clock::now();
+        pass();
+        times.push_back(elapsed_us(start));
+    }
+    std::sort(times.begin(), times.end());
+    double median = times[times.size() / 2];
+    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", figure, median,
+                times.front(), budget_us, verdict(median <= budget_us));
+}
+
+int figures_over_budget() {
+    return over_budget;
+}
+
+}  // namespace bench
