@@ -82,6 +82,10 @@ bool start_video() {
     if (!choose_video_driver()) return false;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The window surface is copied to the display by the video driver itself (shared
+    // memory images on X11), not through an OpenGL renderer: on machines with only a
+    // software OpenGL that renderer costs a rasteriser thread pool for a plain copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (driver_is_real()) return true;
     SDL_Quit();
