@@ -187,7 +187,8 @@ uint32_t window_thread_main(void* title) {
         set_result(GR_NO_WINDOW);
         return 0;
     }
-    state.window_handle = window;
+    // window_handle already holds the window: WM_CREATE recorded it before raising
+    // is_open, and the program's thread may be reading it by now.
     windowing::MSG message;
     int got = 0;
     while ((got = windowing::get_message(&message, nullptr, 0, 0)) == 1) {
