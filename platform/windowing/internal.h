@@ -110,11 +110,18 @@ bool has_update_locked(const Window& window);
 bool queue_has_update_locked(const MessageQueue& queue);
 std::shared_ptr<MessageQueue> current_queue();          // null when the thread has none
 std::shared_ptr<MessageQueue> current_queue_or_make();  // makes one on first use
+MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);  // stamped now
 // Appends a counted message to the window's queue and wakes its thread.
 bool post_locked(HWND window, const MSG& message);
 void wake_locked(MessageQueue& queue);
 const Display* choose_display();  // by PIXARO_VIDEO; null for an unknown name
 ScreenMetrics current_metrics();  // the open display's, or probed
+// The thread's windows and the open display, copied under the windowing lock.
+struct QueueWindows {
+    std::vector<HWND> windows;
+    const Display* display = nullptr;
+};
+QueueWindows windows_of(MessageQueue& queue);
 // Applies show and raise requests from other threads; on the owner thread.
 void sync_native_windows(MessageQueue& queue);
 // The thread's windows' framebuffer changes, taken under each surface lock, presented.

@@ -106,6 +106,8 @@ void wait_for_events(MessageQueue& queue, std::unique_lock<std::mutex>& lock) {
                           [&] { return queue.wake_sequence != seen; });
 }
 
+}  // namespace
+
 MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     MSG made;
     made.hwnd = window;
@@ -115,8 +117,6 @@ MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     made.time = threads::get_tick_count();
     return made;
 }
-
-}  // namespace
 
 // ---- Queues ------------------------------------------------------------------------
 WindowingState& state() {

@@ -60,15 +60,9 @@ bool queue_has_update_locked(const MessageQueue& queue) {
 
 void present_changes(MessageQueue& queue) {
     sync_native_windows(queue);
-    std::vector<HWND> windows;
-    const Display* display = nullptr;
-    {
-        std::lock_guard lock(state().mutex);
-        windows = queue.windows;
-        display = state().display;
-    }
-    for (HWND window : windows)
-        present_window(*window, *display);
+    QueueWindows listed = windows_of(queue);
+    for (HWND window : listed.windows)
+        present_window(*window, *listed.display);
 }
 
 // ---- Update regions ---------------------------------------------------------------------

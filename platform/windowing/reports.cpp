@@ -12,12 +12,7 @@ constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
 
 void post_report(HWND window, UINT message, WPARAM wparam, LPARAM lparam, uint8_t modifiers,
                  int16_t typed_char) {
-    MSG made;
-    made.hwnd = window;
-    made.message = message;
-    made.wParam = wparam;
-    made.lParam = lparam;
-    made.time = threads::get_tick_count();
+    MSG made = make_message(window, message, wparam, lparam);
     made.modifiers = modifiers;
     made.typed_char = typed_char;
     std::lock_guard lock(state().mutex);

@@ -304,16 +304,15 @@ HWND latest_window_locked() {
     return found == windows.rend() ? nullptr : *found;
 }
 
+QueueWindows windows_of(MessageQueue& queue) {
+    std::lock_guard lock(state().mutex);
+    return QueueWindows{queue.windows, state().display};
+}
+
 void sync_native_windows(MessageQueue& queue) {
-    std::vector<HWND> windows;
-    const Display* display = nullptr;
-    {
-        std::lock_guard lock(state().mutex);
-        windows = queue.windows;
-        display = state().display;
-    }
-    for (HWND window : windows)
-        sync_native_window(window, *display);
+    QueueWindows listed = windows_of(queue);
+    for (HWND window : listed.windows)
+        sync_native_window(window, *listed.display);
 }
 
 // ---- Showing ---------------------------------------------------------------------------
