@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up this machine and runs the whole test suite three times: in the release build,
 # under AddressSanitizer with UndefinedBehaviorSanitizer (asan preset), and under
-# ThreadSanitizer (tsan preset). Every preset runs even after another has failed; the
-# exit status is non-zero when any build or test failed, and the last line sums up the
-# tests of all three runs.
+# ThreadSanitizer (tsan preset); then it fuzzes the library for 60 seconds (fuzz).
+# Every step runs even after another has failed; the exit status is non-zero when any
+# build, test or fuzz run failed, and the last line sums up the tests of all runs.
 #
-# usage: bash scripts/test.sh [PRESET...]     (default: release asan tsan)
+# usage: bash scripts/test.sh [STEP...]     (default: release asan tsan fuzz)
 #
 # On CI's 2 cores the three builds and suites take well under its 90-minute limit (see
 # the timings this script prints), so ThreadSanitizer runs the full suite, not only the
@@ -14,7 +14,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/.."
 presets=("$@")
-[[ ${#presets[@]} -gt 0 ]] || presets=(release asan tsan)
+[[ ${#presets[@]} -gt 0 ]] || presets=(release asan tsan fuzz)
 
 bash scripts/install-deps.sh || exit 1
 
@@ -55,8 +55,20 @@ run_preset() {
   say "$preset: done in $((SECONDS - started)) s"
 }
 
+run_fuzzer() {
+  local started=$SECONDS
+  say "fuzz: 60 s over the seed corpus"
+  bash scripts/fuzz.sh 60 ||
+    problems+=("fuzz: the fuzzer failed or found a fault (its input is in build/fuzz/artifacts)")
+  say "fuzz: done in $((SECONDS - started)) s"
+}
+
 for preset in "${presets[@]}"; do
-  run_preset "$preset"
+  if [[ "$preset" == fuzz ]]; then
+    run_fuzzer
+  else
+    run_preset "$preset"
+  fi
 done
 
 say "summary of ${presets[*]} in ${SECONDS} s"
