@@ -16,7 +16,7 @@ struct OemKey {
     char plain;
     char shifted;
 };
-constexpr std::array<OemKey, 11> OEM_KEYS = {{{VK_OEM_1, ';', ':'},
+constexpr std::array<OemKey, 12> OEM_KEYS = {{{VK_OEM_1, ';', ':'},
                                               {VK_OEM_PLUS, '=', '+'},
                                               {VK_OEM_COMMA, ',', '<'},
                                               {VK_OEM_MINUS, '-', '_'},
@@ -26,7 +26,8 @@ constexpr std::array<OemKey, 11> OEM_KEYS = {{{VK_OEM_1, ';', ':'},
                                               {VK_OEM_4, '[', '{'},
                                               {VK_OEM_5, '\\', '|'},
                                               {VK_OEM_6, ']', '}'},
-                                              {VK_OEM_7, '\'', '"'}}};
+                                              {VK_OEM_7, '\'', '"'},
+                                              {VK_OEM_102, '\\', '|'}}};
 
 constexpr std::array<char, 10> SHIFTED_DIGITS = {')', '!', '@', '#', '$', '%', '^', '&', '*', '('};
 
@@ -65,6 +66,7 @@ int16_t control_char(uint32_t vk, bool shift) {
         case VK_OEM_4:
             return 27;
         case VK_OEM_5:
+        case VK_OEM_102:
             return 28;
         case VK_OEM_6:
             return 29;

@@ -65,19 +65,17 @@ std::vector<KeyCase> table_cases() {
         {"Alt+Space", {32, 0, 0, 1}, {0, 11}},
         {"Apps", {93, 0, 0, 0}, {0, 151}},
         {"Ctrl+Apps", {93, 0, 1, 0}, {0, 151}},
-        // Table 3: keypad operators; plain ones type their character.
-        {"Multiply", {106, 0, 0, 0}, {'*'}},
-        {"Ctrl+Multiply", {106, 0, 1, 0}, {0, 149}},
-        {"Alt+Multiply", {106, 0, 0, 1}, {0, 70}},
-        {"Add", {107, 0, 0, 0}, {'+'}},
-        {"Ctrl+Add", {107, 0, 1, 0}, {0, 144}},
-        {"Alt+Add", {107, 0, 0, 1}, {0, 78}},
-        {"Ctrl+Subtract", {109, 0, 1, 0}, {0, 142}},
-        {"Alt+Subtract", {109, 0, 0, 1}, {0, 74}},
-        {"Ctrl+Decimal", {110, 0, 1, 0}, {0, 150}},
-        {"Alt+Decimal", {110, 0, 0, 1}, {0, 114}},
-        {"Ctrl+Divide", {111, 0, 1, 0}, {0, 148}},
-        {"Alt+Divide", {111, 0, 0, 1}, {0, 69}},
+        // Table 1's precedence: which modifier each single key looks at.
+        {"Ctrl+Back", {8, 0, 1, 0}, {127}},
+        {"Ctrl+Alt+Back", {8, 0, 1, 1}, {0, 14}},
+        {"Ctrl+Alt+Tab", {9, 0, 1, 1}, {30}},
+        {"Alt+Clear", {12, 0, 0, 1}, {0, 76}},
+        {"Ctrl+Alt+Clear", {12, 0, 1, 1}, {0, 143}},
+        {"Ctrl+Return", {13, 0, 1, 0}, {10}},
+        {"Shift+Pause", {19, 1, 0, 0}, {0, 12}},
+        {"Ctrl+Alt+Pause", {19, 0, 1, 1}, {0, 169}},
+        {"Ctrl+Space", {32, 0, 1, 0}, {32}},
+        {"Shift+Alt+Apps", {93, 1, 0, 1}, {0, 151}},
         // The other keys: characters, the Ctrl and Alt rules.
         {"a", {'A', 0, 0, 0}, {'a'}},
         {"Shift+A", {'A', 1, 0, 0}, {'A'}},
@@ -88,9 +86,27 @@ std::vector<KeyCase> table_cases() {
         {"Ctrl+5", {'5', 0, 1, 0}, {0, 5}},
         {"Alt+0", {'0', 0, 0, 1}, {0, 129}},
         {"Alt+9", {'9', 0, 0, 1}, {0, 128}},
+        {"Ctrl+1", {'1', 0, 1, 0}, {0, 1}},
+        {"Ctrl+Shift+9", {'9', 1, 1, 0}, {0, 9}},
+        {"Alt+1", {'1', 0, 0, 1}, {0, 120}},
         {"Ctrl+Alt+1", {'1', 0, 1, 1}, {0, 1, 0, 120}},
+        {"Ctrl+Alt+0", {'0', 0, 1, 1}, {0, 10, 0, 129}},
         {"Ctrl+Alt+A", {'A', 0, 1, 1}, {0, 30}},
+        {"Shift+Alt+Z", {'Z', 1, 0, 1}, {0, 44}},
         {"Alt+Escape", {27, 0, 0, 1}, {}},
+        // Keypad digits, the separator, F13 and codes below 8 follow only the two rules.
+        {"Numpad5", {101, 0, 0, 0}, {'5'}},
+        {"Ctrl+Numpad5", {101, 0, 1, 0}, {}},
+        {"Alt+Numpad5", {101, 0, 0, 1}, {}},
+        {"Separator", {108, 0, 0, 0}, {}},
+        {"Ctrl+Alt+Separator", {108, 0, 1, 1}, {}},
+        {"F13", {124, 0, 0, 0}, {}},
+        {"Shift+Ctrl+Alt+F13", {124, 1, 1, 1}, {}},
+        {"vk 3", {3, 0, 0, 0}, {}},
+        {"Ctrl+Alt+vk 3", {3, 0, 1, 1}, {}},
+        {"Oem102", {226, 0, 0, 0}, {'\\'}},
+        {"Shift+Oem102", {226, 1, 0, 0}, {'|'}},
+        {"Ctrl+Oem102", {226, 0, 1, 0}, {28}},
         {"Shift", {16, 1, 0, 0}, {}},
         {"Ctrl", {17, 0, 1, 0}, {}},
         {"Alt", {18, 0, 0, 1}, {}},
@@ -114,6 +130,22 @@ std::vector<KeyCase> table_cases() {
         cases.push_back({"Ctrl+cursor", {vk, 0, 1, 0}, code(row[1])});
         cases.push_back({"Ctrl+Alt+cursor", {vk, 0, 1, 1}, code(row[1])});
         cases.push_back({"Alt+cursor", {vk, 0, 0, 1}, code(row[2])});
+    }
+    // Table 3: keypad operators. Ctrl before Alt; with neither the character is typed.
+    const std::array<std::array<int, 4>, 5> keypad = {{{106, 149, 70, '*'},
+                                                       {107, 144, 78, '+'},
+                                                       {109, 142, 74, '-'},
+                                                       {110, 150, 114, '.'},
+                                                       {111, 148, 69, '/'}}};
+    for (const auto& row : keypad) {
+        uint32_t vk = static_cast<uint32_t>(row[0]);
+        auto code = [](int c) { return std::vector<uint8_t>{0, static_cast<uint8_t>(c)}; };
+        std::vector<uint8_t> typed{static_cast<uint8_t>(row[3])};
+        cases.push_back({"keypad", {vk, 0, 0, 0}, typed});
+        cases.push_back({"Shift+keypad", {vk, 1, 0, 0}, typed});
+        cases.push_back({"Ctrl+keypad", {vk, 0, 1, 0}, code(row[1])});
+        cases.push_back({"Ctrl+Alt+keypad", {vk, 0, 1, 1}, code(row[1])});
+        cases.push_back({"Alt+keypad", {vk, 0, 0, 1}, code(row[2])});
     }
     // Table 4: function keys.
     for (uint32_t vk = VK_F1; vk <= VK_F1 + 11; ++vk) {
