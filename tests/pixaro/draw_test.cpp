@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "../../pixaro/src/state.h"
 #include "graph_fixture.h"
 #include "platform/gdi.h"
 
@@ -77,6 +78,32 @@ TEST_F(DrawTest, ViewportOriginAndClip) {
     EXPECT_EQ(gr_last_result(), GR_BAD_PARAM);
 }
 
+// ---- Results and recorded state ----------------------------------------------------
+
+TEST_F(DrawTest, AspectAndDefaultPaletteLeaveTheResultAlone) {
+    gr_set_write_mode(32);
+    ASSERT_EQ(gr_last_result(), GR_BAD_PARAM);
+    gr_set_aspect_ratio(5000, 10000);
+    PaletteRecord record;
+    gr_default_palette(record);
+    EXPECT_EQ(gr_last_result(), GR_BAD_PARAM);
+}
+
+TEST_F(DrawTest, ClosedGraphDrawsNothingButRecordsTheDrawingColour) {
+    gr_close();
+    const std::pair<const char*, void (*)()> calls[] = {
+        {"line_to", [] { gr_line_to(5, 5); }},
+        {"arc", [] { gr_arc(5, 5, 0, 90, 3, 3); }},
+        {"fill_pattern", [] { gr_set_fill_pattern(FillPattern{}, 1); }},
+        {"set_color", [] { gr_set_color(7); }},
+    };
+    for (const auto& [name, call] : calls) {
+        call();
+        EXPECT_EQ(gr_last_result(), GR_NOT_OPEN) << name;
+    }
+    EXPECT_EQ(state.draw_colour, 7u);
+}
+
 // ---- Fills -------------------------------------------------------------------------
 
 TEST_F(DrawTest, FillStylesThroughBar) {
@@ -102,6 +129,17 @@ TEST_F(DrawTest, FillStylesThroughBar) {
     }
     gr_set_fill_style(10, 1);
     EXPECT_EQ(gr_last_result(), GR_BAD_PARAM);
+}
+
+TEST_F(DrawTest, FillStyleZeroFillsInTheBackgroundOfThatMoment) {
+    gr_set_bk_color(3);
+    gr_set_fill_style(0, 14);
+    EXPECT_EQ(state.fill_colour, 3u) << "the background is recorded as the fill colour";
+    gr_bar(0, 0, 3, 3);
+    EXPECT_EQ(gr_get_pixel(3, 3), 3u);
+    gr_set_bk_color(5);  // the brush keeps the colour it was made with
+    gr_bar(4, 0, 7, 3);
+    EXPECT_EQ(gr_get_pixel(7, 3), 3u);
 }
 
 TEST_F(DrawTest, HatchGapsTakeTheBackgroundOnlyWhenOpaque) {
@@ -182,6 +220,12 @@ TEST_F(DrawTest, LineEdgeCases) {
     gr_line(0, 0, 10, 0);
     EXPECT_EQ(set_pixels(0, 0, 20, 3).size(), 10u) << "pattern lines plot no end pixel";
     EXPECT_FALSE(set_pixels(0, 0, 20, 3).count({10, 0}));
+    gr_clear_device();
+    gr_set_line_style(0, 0, 0);  // drawn one pixel wide, but not thickness 1: no end pixel
+    gr_line(0, 0, 10, 0);
+    std::set<Point> zero_width = set_pixels(0, 0, 20, 3);
+    EXPECT_EQ(zero_width.size(), 10u) << "thickness 0";
+    EXPECT_FALSE(zero_width.count({10, 0})) << "thickness 0";
 }
 
 TEST_F(DrawTest, UserPatternRestartsAtEveryLine) {
@@ -195,8 +239,12 @@ TEST_F(DrawTest, UserPatternRestartsAtEveryLine) {
                 << x << "," << y;
         }
     }
-    gr_set_line_style(7, 0, 1);
+    gr_set_line_style(7, 0xFFFF, 3);
     EXPECT_EQ(gr_last_result(), GR_BAD_PARAM);
+    gr_line(0, 4, 20, 4);  // the refused style changed nothing: still 0x00FF, one pixel
+    std::set<Point> row = set_pixels(0, 3, 20, 5);
+    EXPECT_EQ(row.size(), 12u) << "pixels 0-7 and 16-19 of the pattern, and no thick rows";
+    EXPECT_TRUE(row.count({0, 4}) && !row.count({8, 4}) && row.count({16, 4}));
 }
 
 TEST_F(DrawTest, LineToContinuesFromTheLastEnd) {
