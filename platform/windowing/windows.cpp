@@ -2,6 +2,7 @@
 // their framebuffer, device context, surface lock and native window), showing them,
 // their client rectangles and device contexts, and the desktop window.
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "windowing/internal.h"
@@ -34,6 +35,15 @@ gdi::POINT frame_size(uint32_t style, const ScreenMetrics& metrics) {
     return {2 * metrics.frame_x, 2 * metrics.frame_y + metrics.caption};
 }
 
+// An outer size less the frame, in 64 bits so that a size near the integer limits
+// cannot wrap around; 0 when nothing, or more than an int32_t, is left.
+int32_t client_extent(int32_t outer, int32_t frame) {
+    int64_t extent = int64_t{outer} - frame;
+    return extent < 1 || extent > std::numeric_limits<int32_t>::max()
+               ? 0
+               : static_cast<int32_t>(extent);
+}
+
 std::optional<Geometry> window_geometry(uint32_t style, int32_t x, int32_t y, int32_t width,
                                         int32_t height, const ScreenMetrics& metrics) {
     gdi::POINT frame = frame_size(style, metrics);
@@ -42,8 +52,8 @@ std::optional<Geometry> window_geometry(uint32_t style, int32_t x, int32_t y, in
         geometry.client_width = std::min(DEFAULT_CLIENT_WIDTH, metrics.width - frame.x);
         geometry.client_height = std::min(DEFAULT_CLIENT_HEIGHT, metrics.height - frame.y);
     } else {
-        geometry.client_width = width - frame.x;
-        geometry.client_height = height - frame.y;
+        geometry.client_width = client_extent(width, frame.x);
+        geometry.client_height = client_extent(height, frame.y);
     }
     if (geometry.client_width < 1 || geometry.client_height < 1) return std::nullopt;
     if (x == CW_USEDEFAULT) {
@@ -121,12 +131,14 @@ Window* make_window(WindowClass* window_class, const char* title, uint32_t style
     window->style = style;
     window->client_width = geometry.client_width;
     window->client_height = geometry.client_height;
-    window->present_buffer.resize(static_cast<std::size_t>(geometry.client_width) *
-                                  static_cast<std::size_t>(geometry.client_height));
     threads::initialize_critical_section(window->own_lock);
     window->surface_lock = &window->own_lock;
+    // The framebuffer refuses sizes no surface can hold, so the presentation buffer of
+    // the same size is only made once the framebuffer exists.
     window->framebuffer = gdi::create_framebuffer(geometry.client_width, geometry.client_height);
     if (window->framebuffer != nullptr) {
+        window->present_buffer.resize(static_cast<std::size_t>(geometry.client_width) *
+                                      static_cast<std::size_t>(geometry.client_height));
         window->dc = gdi::create_framebuffer_dc(window->framebuffer);
     }
     if (window->dc != nullptr) {
