@@ -97,16 +97,24 @@ ClientSize mode_client_size(int16_t mode, int32_t fx, int32_t fy) {
     }
 }
 
-// Turns driver and mode into the window's outer size, style and page format.
+bool fits_screen(int64_t width, int64_t height) {
+    return width <= state.screen_width && height <= state.screen_height;
+}
+
+// Turns driver and mode into the window's outer size, style and page format. The outer
+// size is summed in 64 bits: a custom size near the integer limit must not wrap around
+// into one that seems to fit.
 void resolve_mode() {
     int32_t fx = frame_x();
     int32_t fy = frame_y();
     ClientSize client = mode_client_size(state.mode, fx, fy);
-    state.window_width = client.width + fx;
-    state.window_height = client.height + fy;
-    if (state.window_width <= state.screen_width && state.window_height <= state.screen_height) {
+    int64_t outer_width = int64_t{client.width} + fx;
+    int64_t outer_height = int64_t{client.height} + fy;
+    if (fits_screen(outer_width, outer_height)) {
+        state.window_width = static_cast<int32_t>(outer_width);
+        state.window_height = static_cast<int32_t>(outer_height);
         state.window_style = CAPTIONED_STYLE;
-    } else if (client.width <= state.screen_width && client.height <= state.screen_height) {
+    } else if (fits_screen(client.width, client.height)) {
         state.window_width = client.width;
         state.window_height = client.height;
         state.window_style = windowing::WS_POPUP;

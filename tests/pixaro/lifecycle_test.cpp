@@ -1,6 +1,7 @@
 // Tests of opening and closing the graph: driver and mode tables, titles, result codes,
 // repeated cycles leaving nothing behind, and the window styles the modes give.
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "graph_fixture.h"
@@ -51,8 +52,16 @@ TEST_F(LifecycleTest, DetectWritesDesktopAndSystemDefaultBack) {
     EXPECT_EQ(driver, DRV_DESKTOP);
     EXPECT_EQ(mode, MODE_SYSTEM_DEFAULT);
     EXPECT_EQ(headless::window_style(), CAPTIONED);
-    EXPECT_GT(gr_max_x(), 0);
+    // The system chose the size: the surface and the pages are the client area it gave.
+    int16_t max_x = gr_max_x(), max_y = gr_max_y();
+    EXPECT_GT(max_x, 0);
     EXPECT_EQ(gr_get_pixel(0, 0), 0u);
+    EXPECT_EQ(gr_get_pixel(max_x, max_y), 0u);
+    EXPECT_EQ(gr_get_pixel(max_x + 1, max_y), platform::gdi::CLR_INVALID) << "page wider";
+    EXPECT_EQ(gr_get_pixel(max_x, max_y + 1), platform::gdi::CLR_INVALID) << "page taller";
+    EXPECT_EQ(pixaro_test::shown(max_x, max_y), 0u);
+    EXPECT_EQ(headless::window_pixel(max_x + 1, max_y), platform::gdi::CLR_INVALID);
+    EXPECT_EQ(headless::window_pixel(max_x, max_y + 1), platform::gdi::CLR_INVALID);
 }
 
 TEST_F(LifecycleTest, CustomSizeOpensThatClientAndRefusesBadSizes) {
@@ -61,7 +70,13 @@ TEST_F(LifecycleTest, CustomSizeOpensThatClientAndRefusesBadSizes) {
     EXPECT_EQ(gr_max_x(), 122);
     EXPECT_EQ(gr_max_y(), 44);
     gr_close();
-    for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {5000, 10}}) {
+    constexpr int32_t HUGE_SIZE = std::numeric_limits<int32_t>::max();
+    for (auto [w, h] : {std::pair{0, 10},
+                        {10, -1},
+                        {5000, 10},
+                        {HUGE_SIZE, 10},
+                        {10, HUGE_SIZE},
+                        {HUGE_SIZE - 5, HUGE_SIZE - 25}}) {
         gr_set_custom_size(w, h);
         int16_t driver = DRV_256_COLORS, mode = MODE_CUSTOM;
         gr_open(driver, mode, "custom");
