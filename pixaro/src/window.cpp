@@ -241,9 +241,11 @@ void gr_set_active_page(int16_t page) {
     if (!begin_open_operation()) return;
     uint16_t number = static_cast<uint16_t>(page);
     if (number >= PAGE_COUNT) number = 0;
-    state.active_page = number;
     {
+        // A repaint reads active_page to know which page page_dc holds, so both change
+        // together under the lock.
         DrawLock lock(state.draw_lock);
+        state.active_page = number;
         gdi::select_object(state.page_dc, state.pages[state.active_page]);
         if (state.palette_mode) {
             gdi::set_dib_color_table(state.page_dc, 0, state.colour_count,

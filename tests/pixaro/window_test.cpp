@@ -57,6 +57,23 @@ TEST_F(WindowTest, DrawingOnAnotherPageLeavesTheWindowOnPageZero) {
     EXPECT_EQ(shown(21, 21), WHITE_15) << "direct drawing to the window again";
 }
 
+// The window thread repaints while the program switches pages: whichever page is
+// active at that moment, the repaint copies the visual page, never the other one.
+TEST_F(WindowTest, RepaintsDuringPageSwitchesShowTheVisualPage) {
+    open_256();
+    gr_set_active_page(1);
+    gr_bar(0, 0, 319, 199);
+    gr_set_active_page(0);
+    for (int round = 0; round < 100; ++round) {
+        headless::expose(0, 0, 320, 200);
+        for (int toggle = 0; toggle < 20; ++toggle) {
+            gr_set_active_page(1);
+            gr_set_active_page(0);
+        }
+        ASSERT_EQ(shown(160, 100), 0u) << "round " << round << ": page 1 was shown";
+    }
+}
+
 TEST_F(WindowTest, RepaintRestoresTheWholeUpdateRectangleUnderAClip) {
     open_256();
     gr_bar(0, 0, 319, 199);
