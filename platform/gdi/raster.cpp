@@ -93,6 +93,32 @@ struct StrokePixel {
     bool on = true;  // pen colour; false for a dash gap
 };
 
+// Calls emit(x, y, on) for each pixel of a path's joined one-pixel segments inside the
+// clip, in path order; the dash pattern runs on across the joints.
+template <typename Emit>
+void walk_thin_path(std::span<const POINT> points, const RECT& clip, uint32_t style, Emit&& emit) {
+    int64_t segment_start = 0;  // index along the stroke of the segment's first pixel
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        LineWalker walker(points[i], points[i + 1]);
+        auto [first, last] = walker.steps_within(clip);
+        if (first <= last) walker.seek(first);
+        for (int64_t step = first; step <= last; ++step, walker.advance()) {
+            if (!inside(clip, walker.x(), walker.y())) continue;
+            bool on = style == PS_SOLID || dash_is_on(style, segment_start + step);
+            emit(static_cast<int32_t>(walker.x()), static_cast<int32_t>(walker.y()), on);
+        }
+        segment_start += walker.length();
+    }
+}
+
+void paint_thin_pixel(StrokePainter& painter, int32_t x, int32_t y, bool on) {
+    if (on) {
+        painter.plot(x, y);
+    } else {
+        painter.plot_gap(x, y);
+    }
+}
+
 // Where segments of one stroke cross or run back over each other, the pixel keeps
 // what the earliest segment gave it, so that it is painted once.
 void keep_first_of_each_pixel(std::vector<StrokePixel>& pixels) {
@@ -106,31 +132,22 @@ void keep_first_of_each_pixel(std::vector<StrokePixel>& pixels) {
     pixels.erase(std::unique(pixels.begin(), pixels.end(), same_position), pixels.end());
 }
 
-// The joined one-pixel segments of a path; the dash pattern runs on across the joints.
+// A single segment never visits a pixel twice, so it is painted as it is walked; a
+// longer path is gathered first, so that each pixel is painted once.
 void stroke_thin_path(StrokePainter& painter, std::span<const POINT> points, uint32_t style) {
     const RECT& clip = painter.clip();
+    if (points.size() == 2) {
+        walk_thin_path(points, clip, style,
+                       [&](int32_t x, int32_t y, bool on) { paint_thin_pixel(painter, x, y, on); });
+        return;
+    }
     std::vector<StrokePixel> pixels;
-    int64_t segment_start = 0;  // index along the stroke of the segment's first pixel
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        LineWalker walker(points[i], points[i + 1]);
-        auto [first, last] = walker.steps_within(clip);
-        if (first <= last) walker.seek(first);
-        for (int64_t step = first; step <= last; ++step, walker.advance()) {
-            if (!inside(clip, walker.x(), walker.y())) continue;
-            pixels.push_back(StrokePixel{static_cast<int32_t>(walker.x()),
-                                         static_cast<int32_t>(walker.y()),
-                                         dash_is_on(style, segment_start + step)});
-        }
-        segment_start += walker.length();
-    }
-    if (points.size() > 2) keep_first_of_each_pixel(pixels);
-    for (const StrokePixel& pixel : pixels) {
-        if (pixel.on) {
-            painter.plot(pixel.x, pixel.y);
-        } else {
-            painter.plot_gap(pixel.x, pixel.y);
-        }
-    }
+    walk_thin_path(points, clip, style, [&](int32_t x, int32_t y, bool on) {
+        pixels.push_back(StrokePixel{x, y, on});
+    });
+    keep_first_of_each_pixel(pixels);
+    for (const StrokePixel& pixel : pixels)
+        paint_thin_pixel(painter, pixel.x, pixel.y, pixel.on);
 }
 
 // ---- Wide lines ------------------------------------------------------------------
