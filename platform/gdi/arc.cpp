@@ -96,35 +96,40 @@ EllipseFrame frame_of_box(int32_t left, int32_t top, int32_t right, int32_t bott
 // Y = b) to the side (X = a, Y = b mod 2). Each step moves one pixel right or diagonally
 // while the curve is flatter than 45 degrees, down or diagonally after, to the pixel
 // with the smaller |F|, F = b^2 X^2 + a^2 Y^2 - a^2 b^2. So the outline is 8-connected,
-// one pixel thick, and its angle from the centre falls at every step.
+// one pixel thick, and its angle from the centre falls at every step. F and its changes
+// per step are kept exactly by additions alone.
 template <typename Visit>
 void walk_quadrant(int64_t a, int64_t b, Visit&& visit) {
     const Wide aa = Wide{a} * a;
     const Wide bb = Wide{b} * b;
-    auto distance = [&](int64_t x, int64_t y) {
-        Wide level = bb * x * x + aa * y * y - aa * bb;
-        return level < 0 ? -level : level;
-    };
     const int64_t lowest = b & 1;
     int64_t x = a & 1;
     int64_t y = b;
+    Wide level = bb * x * x + aa * y * y - aa * bb;  // F(x, y)
+    Wide right = bb * (4 * x + 4);                   // F(x + 2, y) - F(x, y)
+    Wide down = aa * (4 - 4 * y);                    // F(x, y - 2) - F(x, y)
+    const Wide flat_limit = 4 * (aa + bb);           // flatter than 45 degrees: b^2 x < a^2 y
+    auto magnitude = [](Wide value) { return value < 0 ? -value : value; };
     visit(x, y);
     while (x < a || y > lowest) {
-        if (y == lowest) {
+        bool move_x = y == lowest;
+        bool move_y = x == a;
+        if (!move_x && !move_y) {
+            bool flat = right + down < flat_limit;
+            Wide straight = level + (flat ? right : down);
+            bool diagonal = magnitude(level + right + down) < magnitude(straight);
+            move_x = diagonal || flat;
+            move_y = diagonal || !flat;
+        }
+        if (move_x) {
+            level += right;
+            right += 8 * bb;
             x += 2;
-        } else if (x == a) {
+        }
+        if (move_y) {
+            level += down;
+            down += 8 * aa;
             y -= 2;
-        } else {
-            bool flat = bb * x < aa * y;
-            int64_t straight_x = flat ? x + 2 : x;
-            int64_t straight_y = flat ? y : y - 2;
-            if (distance(x + 2, y - 2) < distance(straight_x, straight_y)) {
-                x += 2;
-                y -= 2;
-            } else {
-                x = straight_x;
-                y = straight_y;
-            }
         }
         visit(x, y);
     }
