@@ -25,8 +25,8 @@ struct GdiObject {
     GdiObject& operator=(const GdiObject&) = delete;
 
     ObjectKind kind;
-    int selections = 0;   // device contexts that hold this object now
-    bool stock = false;   // owned by a device context, deleted with it
+    int selections = 0;     // device contexts that hold this object now
+    bool stock = false;     // owned by a device context, deleted with it
     bool orphaned = false;  // a stock object whose device context is gone while another
                             // still held it; deleted when that one lets go
 };
@@ -40,8 +40,8 @@ struct Surface {
     int32_t height = 0;
     int bits_per_pixel = 32;  // 1, 4, 8 (indexed, one byte per pixel) or 32
     uint8_t index_mask = 0xFF;
-    std::vector<uint8_t> indices;   // indexed surfaces
-    std::vector<COLORREF> words;    // 32-bit surfaces
+    std::vector<uint8_t> indices;  // indexed surfaces
+    std::vector<COLORREF> words;   // 32-bit surfaces
     std::array<RGBQUAD, 256> colour_table{};
     uint32_t colour_table_size = 0;
     // Nearest colour-table entry for RGB values, keyed by a hash of the colour.
@@ -72,8 +72,8 @@ struct Bitmap final : GdiObject {
 };
 
 struct Framebuffer {
-    Surface surface;  // always 32-bit
-    RECT changed{};   // area drawn since the last take_framebuffer_changes
+    Surface surface;          // always 32-bit
+    RECT changed{};           // area drawn since the last take_framebuffer_changes
     int device_contexts = 0;  // framebuffer DCs drawing on it
     bool released = false;    // delete_framebuffer ran while DCs remained; freed with the last
 };
@@ -100,7 +100,7 @@ struct Pen final : GdiObject {
 struct Brush final : GdiObject {
     Brush() : GdiObject(ObjectKind::brush) {}
     LOGBRUSH description;
-    std::array<COLORREF, 64> pattern{};  // BS_PATTERN: the 8x8 pixels as RGB, row-major
+    std::array<COLORREF, 64> pattern{};   // BS_PATTERN: the 8x8 pixels as RGB, row-major
     std::array<uint8_t, 8> hatch_rows{};  // BS_HATCHED: the 8x8 tile, bit 7 is column 0
 };
 
@@ -116,15 +116,17 @@ struct Font final : GdiObject {
         if (face != nullptr && release_face != nullptr) release_face(face);
     }
     LOGFONTA description;
-    FontFace* face = nullptr;                     // resolved by the text module on first use
-    void (*release_face)(FontFace*) = nullptr;    // set together with face
+    FontFace* face = nullptr;                   // resolved by the text module on first use
+    void (*release_face)(FontFace*) = nullptr;  // set together with face
 };
 
 // Bumped whenever a palette's entries, a colour table, or the palette or bitmap selected
 // into a device context change, so that device contexts drop the palette-index
 // resolutions they cached.
 extern std::atomic<uint32_t> colour_epoch;
-inline void colours_changed() { colour_epoch.fetch_add(1, std::memory_order_relaxed); }
+inline void colours_changed() {
+    colour_epoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Slot of an RGB value in the 1024-entry nearest-colour caches of surfaces and palettes.
 inline std::size_t nearest_cache_slot(COLORREF rgb) {
@@ -256,30 +258,47 @@ inline void mark_changed(DeviceContext& dc, const RECT& rect) {
 // Applies a raster operation (R2_*) to a pen value p and a destination value d.
 inline uint32_t apply_rop2(int rop, uint32_t p, uint32_t d) {
     switch (rop) {
-        case R2_BLACK: return 0;
-        case R2_NOTMERGEPEN: return ~(p | d);
-        case R2_MASKNOTPEN: return ~p & d;
-        case R2_NOTCOPYPEN: return ~p;
-        case R2_MASKPENNOT: return p & ~d;
-        case R2_NOT: return ~d;
-        case R2_XORPEN: return p ^ d;
-        case R2_NOTMASKPEN: return ~(p & d);
-        case R2_MASKPEN: return p & d;
-        case R2_NOTXORPEN: return ~(p ^ d);
-        case R2_NOP: return d;
-        case R2_MERGENOTPEN: return ~p | d;
-        case R2_MERGEPENNOT: return p | ~d;
-        case R2_MERGEPEN: return p | d;
-        case R2_WHITE: return 0xFFFFFFFF;
-        default: return p;  // R2_COPYPEN
+        case R2_BLACK:
+            return 0;
+        case R2_NOTMERGEPEN:
+            return ~(p | d);
+        case R2_MASKNOTPEN:
+            return ~p & d;
+        case R2_NOTCOPYPEN:
+            return ~p;
+        case R2_MASKPENNOT:
+            return p & ~d;
+        case R2_NOT:
+            return ~d;
+        case R2_XORPEN:
+            return p ^ d;
+        case R2_NOTMASKPEN:
+            return ~(p & d);
+        case R2_MASKPEN:
+            return p & d;
+        case R2_NOTXORPEN:
+            return ~(p ^ d);
+        case R2_NOP:
+            return d;
+        case R2_MERGENOTPEN:
+            return ~p | d;
+        case R2_MERGEPENNOT:
+            return p | ~d;
+        case R2_MERGEPEN:
+            return p | d;
+        case R2_WHITE:
+            return 0xFFFFFFFF;
+        default:
+            return p;  // R2_COPYPEN
     }
 }
 
 // Paints the pixels of one pen stroke on a device context: the pen's colour (or the
 // background colour for the gaps of a styled pen) combined with the surface through the
-// raster operation, inside the clip. The changed area is recorded when done.
+// raster operation, inside the clip. The changed area is recorded when done. The device
+// context must have a surface.
 class StrokePainter {
-public:
+  public:
     explicit StrokePainter(DeviceContext& dc);
     ~StrokePainter();
     StrokePainter(const StrokePainter&) = delete;
@@ -291,11 +310,12 @@ public:
     }
     const RECT& clip() const { return dc_.clip; }
 
-private:
+  private:
     void put(int32_t x, int32_t y, uint32_t value) {
         if (!in_clip(dc_, x, y)) return;
-        Surface& s = *dc_.surface;
-        write_value(s, x, y, apply_rop2(dc_.rop2, value, read_value(s, x, y)));
+        // Copying, the most common operation, needs no read of the surface.
+        if (rop_ != R2_COPYPEN) value = apply_rop2(rop_, value, read_value(surface_, x, y));
+        write_value(surface_, x, y, value);
         touched_.left = std::min(touched_.left, x);
         touched_.top = std::min(touched_.top, y);
         touched_.right = std::max(touched_.right, x + 1);
@@ -303,6 +323,8 @@ private:
     }
 
     DeviceContext& dc_;
+    Surface& surface_;
+    int rop_ = R2_COPYPEN;
     uint32_t pen_value_ = 0;
     uint32_t bk_value_ = 0;
     bool opaque_ = false;

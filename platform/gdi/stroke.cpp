@@ -45,6 +45,8 @@ int64_t pattern_length(std::span<const int64_t> runs) {
 // ---- Painter ---------------------------------------------------------------------
 StrokePainter::StrokePainter(DeviceContext& dc)
     : dc_(dc),
+      surface_(*dc.surface),
+      rop_(dc.rop2),
       pen_value_(stored_value(dc, dc.pen != nullptr ? dc.pen->description.lopnColor : 0)),
       bk_value_(stored_value(dc, dc.bk_colour)),
       opaque_(dc.bk_mode == OPAQUE),
