@@ -45,7 +45,7 @@ struct Display {
     ScreenMetrics (*probe_metrics)();      // while the display is closed; never fails
     bool (*open)(ScreenMetrics* metrics);  // on the calling thread; false when unavailable
     void (*close)();
-    NativeWindow* (*create_window)(HWND owner, const NativeWindowSpec& spec);  // hidden
+    NativeWindow* (*create_window)(HWND owner, const NativeWindowSpec& shape);  // hidden
     void (*destroy_window)(NativeWindow* native);
     void (*show)(NativeWindow* native, bool visible);
     void (*raise)(NativeWindow* native);

@@ -142,10 +142,10 @@ Window* make_window(WindowClass* window_class, const char* title, uint32_t style
         window->dc = gdi::create_framebuffer_dc(window->framebuffer);
     }
     if (window->dc != nullptr) {
-        NativeWindowSpec spec{
+        NativeWindowSpec shape{
             window->title.c_str(),  geometry.x,     geometry.y, geometry.client_width,
             geometry.client_height, is_popup(style)};
-        window->native = state().display->create_window(window, spec);
+        window->native = state().display->create_window(window, shape);
     }
     if (window->native == nullptr) {
         free_window_resources(window);

@@ -159,14 +159,14 @@ int display_scale() {
 }
 
 // The largest factor up to the wanted one at which the window still fits the screen.
-int zoom_for(const NativeWindowSpec& spec) {
+int zoom_for(const NativeWindowSpec& shape) {
     int wanted = requested_zoom();
     if (wanted == 0) wanted = display_scale();
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     int zoom = wanted;
     while (zoom > 1 &&
-           (spec.client_width * zoom > usable.w || spec.client_height * zoom > usable.h)) {
+           (shape.client_width * zoom > usable.w || shape.client_height * zoom > usable.h)) {
         --zoom;
     }
     return zoom;
@@ -177,13 +177,14 @@ int zoomed_position(int position, int size, int zoom) {
     return std::max(0, position - size * (zoom - 1) / 2);
 }
 
-NativeWindow* create_sdl_window(HWND owner, const NativeWindowSpec& spec) {
-    uint32_t flags = SDL_WINDOW_HIDDEN | (spec.popup ? SDL_WINDOW_BORDERLESS : 0);
-    int zoom = zoom_for(spec);
-    SDL_Window* window = SDL_CreateWindow(
-        windows_1252_to_utf8(spec.title).c_str(), zoomed_position(spec.x, spec.client_width, zoom),
-        zoomed_position(spec.y, spec.client_height, zoom), spec.client_width * zoom,
-        spec.client_height * zoom, flags);
+NativeWindow* create_sdl_window(HWND owner, const NativeWindowSpec& shape) {
+    uint32_t flags = SDL_WINDOW_HIDDEN | (shape.popup ? SDL_WINDOW_BORDERLESS : 0);
+    int zoom = zoom_for(shape);
+    SDL_Window* window =
+        SDL_CreateWindow(windows_1252_to_utf8(shape.title).c_str(),
+                         zoomed_position(shape.x, shape.client_width, zoom),
+                         zoomed_position(shape.y, shape.client_height, zoom),
+                         shape.client_width * zoom, shape.client_height * zoom, flags);
     if (window == nullptr) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
