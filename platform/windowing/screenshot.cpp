@@ -59,7 +59,10 @@ bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // A folder that cannot be made or written is reported once per screenshot on standard
 // error: the user asked for the file, so its absence must not go unexplained.
 void report_failure(const std::filesystem::path& path) {
-    std::fprintf(stderr, "pixaro: cannot save the screenshot %s\n", path.c_str());
+    std::fprintf(stderr,
+                 "pixaro: cannot save the screenshot %s; make PIXARO_SCREENSHOT name a folder "
+                 "you can write to\n",
+                 path.c_str());
 }
 
 }  // namespace
