@@ -42,8 +42,10 @@ struct SharedLibrary {
     int faces = 0;
 };
 
+// Never destroyed: fonts still alive at process exit (a graph closed by the library's
+// own finalisation) are released after function-local statics are gone.
 SharedLibrary& shared_library() {
-    static SharedLibrary shared;
+    static SharedLibrary& shared = *new SharedLibrary;
     return shared;
 }
 
