@@ -37,6 +37,9 @@ import xlib
 
 SCREEN_SIZE = (1280, 1024)
 DEFAULT_TIMEOUT = 20.0  # seconds; sanitizer builds start slowly
+# How many times slower than a release build the programs run (set by CTest for sanitizer
+# builds): time limits on what a user sees are multiplied by it.
+SLOWDOWN = float(os.environ.get("PIXARO_TEST_SLOWDOWN") or "1")
 
 
 class HarnessError(Exception):

@@ -21,8 +21,10 @@ SCENE_POINTS = [
     ("crown apex", (205, 100), TREE),
     ("inside the house", (50, 150), BLACK),
 ]
-SHOW_LIMIT = 1.0  # seconds from start until the house and tree are on the screen
-END_LIMIT = 1.0  # seconds from the key press or close request until the program ended
+# Seconds, in a release build, from start until the house and tree are on the screen, and
+# from the key press or close request until the program ended.
+SHOW_LIMIT = 1.0 * harness.SLOWDOWN
+END_LIMIT = 1.0 * harness.SLOWDOWN
 SNOW_TIMEOUT = 15.0
 STILL_GAP = 0.3  # seconds between two shots: every falling flake moves in that time
 
