@@ -9,8 +9,9 @@ using namespace pixaro;
 int main() {
     int16_t driver = DRV_256_COLORS, mode = MODE_640X480;
     gr_open(driver, mode, "pixaro shapes");
-    if (gr_last_result() != GR_OK) {
-        std::fprintf(stderr, "shapes: cannot open the graph (result %d)\n", gr_last_result());
+    int16_t result = gr_last_result();  // without OpenGL the graph still works
+    if (result != GR_OK && result != GR_NO_OPENGL) {
+        std::fprintf(stderr, "shapes: cannot open the graph (result %d)\n", result);
         return 1;
     }
     gr_set_color(14);  // yellow in the default palette
