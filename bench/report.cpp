@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "pixaro/pixaro.h"
+
 namespace bench {
 
 namespace {
@@ -49,18 +51,29 @@ void report_ratio_only(const char* figure, double value_ns, double baseline_ns) 
                 value_ns / baseline_ns);
 }
 
-void report_pass(const char* figure, int passes, double budget_us,
-                 const std::function<void()>& pass) {
+void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
+                         const std::function<void()>& pass) {
+    int16_t driver = bench.driver, mode = bench.mode;
+    pixaro::gr_open(driver, mode, bench.title);
+    if (!pixaro::gr_is_open()) {
+        std::printf("%-34s cannot open the graph (result %d) %s\n", bench.figure,
+                    pixaro::gr_last_result(), verdict(false));
+        return;
+    }
+    set_up();
+    for (int i = 0; i < bench.warmup_passes; ++i)
+        pass();
     std::vector<double> times;
-    for (int i = 0; i < passes; ++i) {
+    for (int i = 0; i < bench.timed_passes; ++i) {
         auto start = Clock::now();
         pass();
         times.push_back(elapsed_us(start));
     }
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2];
-    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", figure, median,
-                times.front(), budget_us, verdict(median <= budget_us));
+    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", bench.figure, median,
+                times.front(), bench.budget_us, verdict(median <= bench.budget_us));
+    pixaro::gr_close();
 }
 
 int figures_over_budget() {

@@ -3,6 +3,7 @@
 // whether the whole budget was met.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace bench {
@@ -15,9 +16,22 @@ double best_ns_per_rep(int reps, const std::function<void(int)>& body);
 void report_ratio(const char* figure, double value_ns, double baseline_ns, double budget);
 // A figure against its baseline, for information: no budget applies.
 void report_ratio_only(const char* figure, double value_ns, double baseline_ns);
-// Times `passes` runs of one program pass and judges the median against its budget.
-void report_pass(const char* figure, int passes, double budget_us,
-                 const std::function<void()>& pass);
+// One snow program's flake pass, timed over its own scene on the headless display.
+struct ProgramPass {
+    const char* figure;
+    int16_t driver;
+    int16_t mode;
+    const char* title;
+    int warmup_passes;  // run first, untimed, so that snow gathers as in the program
+    int timed_passes;
+    double budget_us;  // for the median pass
+};
+
+// Opens the program's graph, sets its scene up, runs the warm-up passes, then times the
+// timed ones and judges their median against the budget. A graph that does not open
+// counts as over budget.
+void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
+                         const std::function<void()>& pass);
 
 int figures_over_budget();
 

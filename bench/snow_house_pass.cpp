@@ -1,10 +1,7 @@
 // pixaro-bench, snow_house: times one pass of 1000 flakes, without the program's 25 ms
 // sleep, on the headless display, over the house and tree with snow gathering as it does
 // while the program runs.
-#include <cstdio>
-
 #include "bench_programs.h"
-#include "pixaro/pixaro.h"
 #include "random.h"
 #include "report.h"
 #include "snow_house.h"
@@ -12,9 +9,6 @@
 namespace {
 
 constexpr uint32_t BENCH_SEED = 1000;
-constexpr int WARMUP_PASSES = 300;  // lets the first flakes reach the ground and settle
-constexpr int TIMED_PASSES = 400;
-constexpr double BUDGET_US = 200.0;
 
 // The program's steps before its frame loop, from a fixed seed so that runs compare.
 void set_up_scene() {
@@ -29,17 +23,13 @@ void set_up_scene() {
 }  // namespace
 
 void bench_snow_house_pass() {
-    int16_t driver = snow_house::GRAPH_DRIVER, mode = snow_house::GRAPH_MODE;
-    pixaro::gr_open(driver, mode, snow_house::TITLE);
-    if (!pixaro::gr_is_open()) {
-        std::printf("%-34s cannot open the graph (result %d)\n", "snow_house pass",
-                    pixaro::gr_last_result());
-        return;
-    }
-    set_up_scene();
-    for (int pass = 0; pass < WARMUP_PASSES; ++pass)
-        snow_house::run_pass();
-    bench::report_pass("snow_house pass, 1000 (median)", TIMED_PASSES, BUDGET_US,
-                       snow_house::run_pass);
-    pixaro::gr_close();
+    bench::report_program_pass(
+        {.figure = "snow_house pass, 1000 (median)",
+         .driver = snow_house::GRAPH_DRIVER,
+         .mode = snow_house::GRAPH_MODE,
+         .title = snow_house::TITLE,
+         .warmup_passes = 300,  // lets the first flakes reach the ground and settle
+         .timed_passes = 400,
+         .budget_us = 200.0},
+        set_up_scene, snow_house::run_pass);
 }
