@@ -56,8 +56,8 @@ void note_process_ending() {
 }
 
 void watch_for_process_exit() {
-    static const bool registered = std::atexit(note_process_ending) == 0;
-    (void)registered;
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(note_process_ending); });
 }
 
 bool library_usable() {
