@@ -32,7 +32,8 @@ std::atomic<std::size_t> section_count{0};
 
 pid_t wait_for_kernel_id(const Thread& thread) {
     pid_t id = 0;
-    while ((id = thread.kernel_id.load(std::memory_order_acquire)) == 0) std::this_thread::yield();
+    while ((id = thread.kernel_id.load(std::memory_order_acquire)) == 0)
+        std::this_thread::yield();
     return id;
 }
 
@@ -51,7 +52,8 @@ HTHREAD create_thread(ThreadEntry entry, void* argument) {
     auto* thread = new Thread;
     try {
         thread->worker = std::thread([thread, entry, argument] {
-            thread->kernel_id.store(static_cast<pid_t>(syscall(SYS_gettid)), std::memory_order_release);
+            thread->kernel_id.store(static_cast<pid_t>(syscall(SYS_gettid)),
+                                    std::memory_order_release);
             thread->exit_code.store(entry(argument), std::memory_order_release);
         });
     } catch (const std::system_error&) {
@@ -83,7 +85,9 @@ void close_handle(HTHREAD thread) {
     thread_count.fetch_sub(1);
 }
 
-std::size_t live_threads() { return thread_count.load(); }
+std::size_t live_threads() {
+    return thread_count.load();
+}
 
 void initialize_critical_section(CRITICAL_SECTION& section) {
     assert(section.impl == nullptr && "critical section initialised twice");
@@ -103,11 +107,17 @@ void enter_critical_section(CRITICAL_SECTION& section) {
     section.impl->mutex.lock();
 }
 
-void leave_critical_section(CRITICAL_SECTION& section) { section.impl->mutex.unlock(); }
+void leave_critical_section(CRITICAL_SECTION& section) {
+    section.impl->mutex.unlock();
+}
 
-bool critical_section_exists(const CRITICAL_SECTION& section) { return section.impl != nullptr; }
+bool critical_section_exists(const CRITICAL_SECTION& section) {
+    return section.impl != nullptr;
+}
 
-std::size_t live_critical_sections() { return section_count.load(); }
+std::size_t live_critical_sections() {
+    return section_count.load();
+}
 
 void sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -27,10 +27,18 @@ inline constexpr COLORREF PALETTE_INDEX_FLAG = 0x01000000;
 constexpr COLORREF rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return COLORREF{red} | (COLORREF{green} << 8) | (COLORREF{blue} << 16);
 }
-constexpr COLORREF palette_index(uint16_t index) { return PALETTE_INDEX_FLAG | index; }
-constexpr uint8_t get_r_value(COLORREF c) { return static_cast<uint8_t>(c); }
-constexpr uint8_t get_g_value(COLORREF c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t get_b_value(COLORREF c) { return static_cast<uint8_t>(c >> 16); }
+constexpr COLORREF palette_index(uint16_t index) {
+    return PALETTE_INDEX_FLAG | index;
+}
+constexpr uint8_t get_r_value(COLORREF c) {
+    return static_cast<uint8_t>(c);
+}
+constexpr uint8_t get_g_value(COLORREF c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+constexpr uint8_t get_b_value(COLORREF c) {
+    return static_cast<uint8_t>(c >> 16);
+}
 
 struct POINT {
     int32_t x = 0;
@@ -96,7 +104,7 @@ bool delete_object(HRGN region);
 bool delete_object(HBITMAP bitmap);
 bool delete_object(HPALETTE palette);
 template <typename Handle>
-Handle get_current_object(HDC dc);  // HPEN, HBRUSH, HFONT, HPALETTE or HBITMAP
+Handle get_current_object(HDC dc);     // HPEN, HBRUSH, HFONT, HPALETTE or HBITMAP
 HPEN select_object(HDC dc, HPEN pen);  // each returns the object it replaces
 HBRUSH select_object(HDC dc, HBRUSH brush);
 HFONT select_object(HDC dc, HFONT font);
@@ -195,7 +203,7 @@ inline constexpr uint32_t HS_DIAGCROSS = 5;
 struct LOGBRUSH {
     uint32_t lbStyle = BS_SOLID;
     COLORREF lbColor = 0;
-    uint32_t lbHatch = 0;       // HS_* for BS_HATCHED
+    uint32_t lbHatch = 0;         // HS_* for BS_HATCHED
     HBITMAP lbPattern = nullptr;  // for BS_PATTERN: its pixels are copied into the brush
 };
 HBRUSH create_brush_indirect(const LOGBRUSH& brush);
@@ -245,13 +253,12 @@ bool arc(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32
          int32_t start_y, int32_t end_x, int32_t end_y);
 using LINEDDAPROC = void (*)(int32_t x, int32_t y, intptr_t data);
 // Calls back for every point from the start up to, not including, the end, in order.
-bool line_dda(int32_t x1, int32_t y1, int32_t x2, int32_t y2, LINEDDAPROC callback,
-              intptr_t data);
+bool line_dda(int32_t x1, int32_t y1, int32_t x2, int32_t y2, LINEDDAPROC callback, intptr_t data);
 bool fill_rect(HDC dc, const RECT& rect, HBRUSH brush);  // plain copy of the brush
 
 // ---- Fonts and text ----------------------------------------------------------------
 struct LOGFONTA {
-    int32_t lfHeight = 0;       // pixels; positive: cell height; 0: a default of 16
+    int32_t lfHeight = 0;  // pixels; positive: cell height; 0: a default of 16
     int32_t lfWidth = 0;
     int32_t lfEscapement = 0;   // tenths of a degree, counter-clockwise
     int32_t lfOrientation = 0;  // tenths of a degree

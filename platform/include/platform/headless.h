@@ -15,10 +15,11 @@ namespace platform::headless {
 // What a real key press produces: WM_KEYDOWN (WM_SYSKEYDOWN with Alt) carrying the
 // modifier state, then the WM_CHAR that a US layout yields for it, if any.
 void press_key(uint32_t vk, bool shift, bool ctrl, bool alt);
-void type_char(uint8_t ch);                  // one WM_CHAR alone
-void close_box();                            // WM_CLOSE, as from the caption's close box
-void expose(int x1, int y1, int x2, int y2);  // the rectangle (right, bottom exclusive) needs painting
-uint32_t window_pixel(int x, int y);         // COLORREF shown at that client point
+void type_char(uint8_t ch);  // one WM_CHAR alone
+void close_box();            // WM_CLOSE, as from the caption's close box
+void expose(int x1, int y1, int x2,
+            int y2);                  // the rectangle (right, bottom exclusive) needs painting
+uint32_t window_pixel(int x, int y);  // COLORREF shown at that client point
 bool window_visible();
 std::string window_title();
 uint32_t window_style();

@@ -18,7 +18,7 @@ struct Thread;
 using HTHREAD = Thread*;
 using ThreadEntry = uint32_t (*)(void* argument);
 
-HTHREAD create_thread(ThreadEntry entry, void* argument);  // runs at once; null on failure
+HTHREAD create_thread(ThreadEntry entry, void* argument);     // runs at once; null on failure
 bool set_thread_priority(HTHREAD thread, Priority priority);  // best effort: false if refused
 uint32_t get_exit_code_thread(HTHREAD thread);  // STILL_ACTIVE until the entry returned
 void close_handle(HTHREAD thread);  // joins a finished thread (or detaches a running one)
@@ -41,7 +41,7 @@ std::size_t live_critical_sections();
 
 // Holds a critical section for one scope.
 class SectionGuard {
-public:
+  public:
     explicit SectionGuard(CRITICAL_SECTION& section) : section_(section) {
         enter_critical_section(section_);
     }
@@ -49,7 +49,7 @@ public:
     SectionGuard(const SectionGuard&) = delete;
     SectionGuard& operator=(const SectionGuard&) = delete;
 
-private:
+  private:
     CRITICAL_SECTION& section_;
 };
 

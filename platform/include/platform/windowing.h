@@ -60,8 +60,8 @@ struct MSG {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     uint32_t time = 0;
-    uint8_t modifiers = 0;     // key messages: the modifier state that belongs to them
-    int16_t typed_char = -1;   // WM_KEYDOWN: the WM_CHAR byte translate_message yields, or -1
+    uint8_t modifiers = 0;    // key messages: the modifier state that belongs to them
+    int16_t typed_char = -1;  // WM_KEYDOWN: the WM_CHAR byte translate_message yields, or -1
 };
 
 // ---- Virtual keys ----------------------------------------------------------------
@@ -132,7 +132,7 @@ struct WNDCLASSA {
     const char* lpszMenuName = nullptr;
     const char* lpszClassName = nullptr;
 };
-uint16_t register_class(const WNDCLASSA& window_class);  // 0 when the name is registered
+uint16_t register_class(const WNDCLASSA& window_class);             // 0 when the name is registered
 bool unregister_class(const char* class_name, HINSTANCE instance);  // false while windows use it
 std::size_t registered_classes();
 HINSTANCE get_module_handle();
@@ -150,9 +150,9 @@ inline constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000);
 // procedure returns -1. A captioned window's client area is its outer size less the
 // frame of get_system_metrics; a popup's is its outer size. The window is hidden until
 // shown. The calling thread's message queue receives the window's messages.
-HWND create_window_ex(uint32_t ex_style, const char* class_name, const char* title,
-                      uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
-                      HWND parent, void* menu, HINSTANCE instance, void* parameter);
+HWND create_window_ex(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
+                      int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, void* menu,
+                      HINSTANCE instance, void* parameter);
 bool destroy_window(HWND window);  // sends WM_DESTROY inside the call
 std::size_t live_windows();
 // A thread's queue is made by its first window (or post_quit_message) and ends with the
@@ -187,7 +187,7 @@ int release_dc(HWND window, gdi::HDC dc);  // for the desktop DC; a window's own
 void set_surface_lock(HWND window, threads::CRITICAL_SECTION* lock);
 bool invalidate_rect(HWND window, const gdi::RECT* rect, bool erase);  // null: whole client
 bool get_update_rect(HWND window, gdi::RECT* rect, bool erase);  // false when nothing to paint
-gdi::HDC begin_paint(HWND window, PAINTSTRUCT* paint);  // validates the update region
+gdi::HDC begin_paint(HWND window, PAINTSTRUCT* paint);           // validates the update region
 bool end_paint(HWND window, const PAINTSTRUCT* paint);
 
 // ---- Showing and metrics --------------------------------------------------------------
