@@ -8,7 +8,7 @@ set -euo pipefail
 readonly BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
 readonly LIBRARY_PACKAGES=(libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2)
 readonly RUNTIME_PACKAGES=(libosmesa6) # OpenGL contexts, opened with dlopen at run time
-readonly TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind zlib1g-dev)
+readonly TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind zlib1g-dev clang-format)
 readonly FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 readonly WINDOW_TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils libx11-6 python3)
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Sets up this machine and runs the whole test suite three times: in the release build,
-# under AddressSanitizer with UndefinedBehaviorSanitizer (asan preset), and under
+# Sets up this machine, checks the C++ formatting against .clang-format, and runs the
+# whole test suite three times: in the release build, under AddressSanitizer with UndefinedBehaviorSanitizer (asan preset), and under
 # ThreadSanitizer (tsan preset); then it fuzzes the library for 60 seconds (fuzz).
 # Every step runs even after another has failed; the exit status is non-zero when any
 # build, test or fuzz run failed, and the last line sums up the tests of all runs.
 #
-# usage: bash scripts/test.sh [STEP...]     (default: release asan tsan fuzz)
+# usage: bash scripts/test.sh [STEP...]     (default: format release asan tsan fuzz)
 #
 # On CI's 2 cores the three builds and suites take well under its 90-minute limit (see
 # the timings this script prints), so ThreadSanitizer runs the full suite, not only the
@@ -14,7 +14,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/.."
 presets=("$@")
-[[ ${#presets[@]} -gt 0 ]] || presets=(release asan tsan fuzz)
+[[ ${#presets[@]} -gt 0 ]] || presets=(format release asan tsan fuzz)
 
 bash scripts/install-deps.sh || exit 1
 
@@ -55,6 +55,11 @@ run_preset() {
   say "$preset: done in $((SECONDS - started)) s"
 }
 
+run_format_check() {
+  say "format: every C++ file against .clang-format"
+  bash scripts/check-format.sh || problems+=("format: files differ from .clang-format")
+}
+
 run_fuzzer() {
   local started=$SECONDS
   say "fuzz: 60 s over the seed corpus"
@@ -64,7 +69,9 @@ run_fuzzer() {
 }
 
 for preset in "${presets[@]}"; do
-  if [[ "$preset" == fuzz ]]; then
+  if [[ "$preset" == format ]]; then
+    run_format_check
+  elif [[ "$preset" == fuzz ]]; then
     run_fuzzer
   else
     run_preset "$preset"
