@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up this machine, checks the C++ formatting against .clang-format, and runs the
 # whole test suite three times: in the release build, under AddressSanitizer with
-# UndefinedBehaviorSanitizer (asan preset), and under ThreadSanitizer (tsan preset); then it fuzzes the library for 60 seconds (fuzz).
+# UndefinedBehaviorSanitizer (asan preset), and under ThreadSanitizer (tsan preset);
+# then it fuzzes the library for 60 seconds (fuzz).
 # Every step runs even after another has failed; the exit status is non-zero when any
 # build, test or fuzz run failed, and the last line sums up the tests of all runs.
 #
