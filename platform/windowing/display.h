@@ -26,7 +26,7 @@ struct ScreenMetrics {
 };
 
 // What a backend needs to make a native window. Position is the outer top-left corner.
-struct NativeWindowSpec {
+struct NativeWindowShape {
     const char* title = "";
     int32_t x = 0;
     int32_t y = 0;
@@ -45,7 +45,7 @@ struct Display {
     ScreenMetrics (*probe_metrics)();      // while the display is closed; never fails
     bool (*open)(ScreenMetrics* metrics);  // on the calling thread; false when unavailable
     void (*close)();
-    NativeWindow* (*create_window)(HWND owner, const NativeWindowSpec& shape);  // hidden
+    NativeWindow* (*create_window)(HWND owner, const NativeWindowShape& shape);  // hidden
     void (*destroy_window)(NativeWindow* native);
     void (*show)(NativeWindow* native, bool visible);
     void (*raise)(NativeWindow* native);

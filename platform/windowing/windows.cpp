@@ -142,7 +142,7 @@ Window* make_window(WindowClass* window_class, const char* title, uint32_t style
         window->dc = gdi::create_framebuffer_dc(window->framebuffer);
     }
     if (window->dc != nullptr) {
-        NativeWindowSpec shape{
+        NativeWindowShape shape{
             window->title.c_str(),  geometry.x,     geometry.y, geometry.client_width,
             geometry.client_height, is_popup(style)};
         window->native = state().display->create_window(window, shape);

@@ -45,7 +45,7 @@ bool open_headless(ScreenMetrics* metrics) {
 
 void close_headless() {}
 
-NativeWindow* create_headless_window(HWND owner, const NativeWindowSpec&) {
+NativeWindow* create_headless_window(HWND owner, const NativeWindowShape&) {
     auto* native = new HeadlessWindow;
     native->owner = owner;
     return native;

@@ -159,7 +159,7 @@ int display_scale() {
 }
 
 // The largest factor up to the wanted one at which the window still fits the screen.
-int zoom_for(const NativeWindowSpec& shape) {
+int zoom_for(const NativeWindowShape& shape) {
     int wanted = requested_zoom();
     if (wanted == 0) wanted = display_scale();
     SDL_Rect usable;
@@ -177,7 +177,7 @@ int zoomed_position(int position, int size, int zoom) {
     return std::max(0, position - size * (zoom - 1) / 2);
 }
 
-NativeWindow* create_sdl_window(HWND owner, const NativeWindowSpec& shape) {
+NativeWindow* create_sdl_window(HWND owner, const NativeWindowShape& shape) {
     uint32_t flags = SDL_WINDOW_HIDDEN | (shape.popup ? SDL_WINDOW_BORDERLESS : 0);
     int zoom = zoom_for(shape);
     SDL_Window* window =
