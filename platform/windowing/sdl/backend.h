@@ -1,10 +1,15 @@
-// platform/windowing sdl backend internals: the native window record and the helpers
-// shared by the backend's files (event translation, key codes, text conversion).
+// platform/windowing sdl backend internals: the native window record and what the
+// backend's files share. The backend is split by role: video start-up and the table of
+// operations (video.cpp), screen metrics and zoom (metrics.cpp), native windows
+// (windows.cpp), presenting (present.cpp), the event wait and event translation
+// (events.cpp), key codes (keymap.cpp), text conversion (text.cpp) and losing the
+// display (display_loss.cpp).
 // Only files under platform/windowing/sdl include SDL itself; this header does not, so
 // that the text conversion can be tested without it.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +17,6 @@
 #include "windowing/display.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace platform::windowing::sdl {
 
@@ -22,8 +26,30 @@ struct SdlWindow final : NativeWindow {
     std::vector<uint8_t> scratch;  // a presented area in the window's pixel format
 };
 
-// Turns one SDL event into reports; wake_event_type is the backend's own wake-up event.
-void handle_event(const SDL_Event& event, uint32_t wake_event_type);
+// The name under which an SDL window keeps its SdlWindow.
+inline constexpr const char* WINDOW_DATA_NAME = "pixaro";
+
+// An environment variable's value, empty when unset.
+std::string_view environment(const char* name);
+
+// Video start-up (video.cpp) uses these from the other roles.
+ScreenMetrics desktop_metrics();
+bool start_wake_events();  // false when SDL has no event type left for the wake-up
+
+// The Display operations, by role.
+NativeWindow* create_sdl_window(HWND owner, const NativeWindowShape& shape);
+void destroy_sdl_window(NativeWindow* native);
+void show_sdl(NativeWindow* native, bool visible);
+void raise_sdl(NativeWindow* native);
+void present_sdl(NativeWindow* native, const gdi::RECT& area,
+                 std::span<const gdi::COLORREF> pixels);
+void wait_sdl_events(uint32_t timeout_ms);
+void wake_sdl();
+
+// The largest zoom up to the wanted one at which the window still fits the screen.
+int zoom_for(const NativeWindowShape& shape);
+// The native window of an SDL window id, null for none of ours.
+SdlWindow* native_of(uint32_t window_id);
 // Every native window of the display, for events that address them all.
 void close_all_windows();
 // From now on a lost connection to the display ends the process with one line on

@@ -1,5 +1,9 @@
-// platform/windowing sdl events: SDL keyboard, text and window events turned into
-// reports (key messages, characters, close requests, exposure).
+// platform/windowing sdl backend, events: waiting for SDL events and waking that wait
+// from other threads, and SDL keyboard, text and window events turned into reports (key
+// messages, characters, close requests, exposure).
+//
+// The Print key saves a screenshot (see save_screenshot); programs get no key byte
+// for it in any case.
 //
 // Characters: printable ones come from SDL_TEXTINPUT; SDL sends none for Return,
 // Escape, Back, Tab or Ctrl+letter, so those come from the key event as its typed
@@ -13,20 +17,20 @@
 // lost, and Alt+letter released quickly would type the letter.
 #include <SDL.h>
 
+#include <atomic>
+
 #include "windowing/sdl/backend.h"
 
 namespace platform::windowing::sdl {
 
 namespace {
 
+// The backend's own wake-up event, and whether one is queued; used from any thread.
+std::atomic<uint32_t> wake_event_type{0};
+std::atomic<bool> wake_pending{false};
+
 // The modifiers of the last key-down event handled; used on the display's thread only.
 uint8_t last_key_down_modifiers = 0;
-
-SdlWindow* native_of(uint32_t window_id) {
-    SDL_Window* window = SDL_GetWindowFromID(window_id);
-    if (window == nullptr) return nullptr;
-    return static_cast<SdlWindow*>(SDL_GetWindowData(window, "pixaro"));
-}
 
 HWND owner_of(uint32_t window_id) {
     SdlWindow* native = native_of(window_id);
@@ -92,10 +96,7 @@ void window_event(const SDL_WindowEvent& event) {
     }
 }
 
-}  // namespace
-
-void handle_event(const SDL_Event& event, uint32_t wake_event_type) {
-    if (event.type == wake_event_type) return;
+void handle_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
             key_down(event.key);
@@ -115,6 +116,49 @@ void handle_event(const SDL_Event& event, uint32_t wake_event_type) {
         default:
             break;
     }
+}
+
+// The Print key asks for a screenshot of the window that has the keyboard.
+bool is_screenshot_key(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+           event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN;
+}
+
+void save_screenshot_for(const SDL_KeyboardEvent& key) {
+    HWND window = owner_of(key.windowID);
+    if (window != nullptr) save_screenshot(window);
+}
+
+}  // namespace
+
+bool start_wake_events() {
+    uint32_t type = SDL_RegisterEvents(1);
+    if (type == static_cast<uint32_t>(-1)) return false;
+    wake_event_type = type;
+    wake_pending = false;
+    return true;
+}
+
+void wait_sdl_events(uint32_t timeout_ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 0) return;
+    uint32_t wake_type = wake_event_type;
+    do {
+        if (event.type == wake_type) {
+            wake_pending = false;
+            continue;
+        }
+        if (is_screenshot_key(event)) save_screenshot_for(event.key);
+        handle_event(event);
+    } while (SDL_PollEvent(&event) != 0);
+}
+
+// One wake-up event at a time is enough: the waiter looks at its queue after any event.
+void wake_sdl() {
+    if (wake_pending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = wake_event_type;
+    if (SDL_PushEvent(&event) != 1) wake_pending = false;
 }
 
 }  // namespace platform::windowing::sdl
