@@ -4,7 +4,7 @@
 // active; pens and brushes are replaced by new objects and the old ones deleted.
 #include <optional>
 
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 
@@ -62,17 +62,6 @@ std::optional<gdi::LOGBRUSH> fill_brush_description(int16_t style) {
     return brush;
 }
 
-// Selects a new pen or brush into both surfaces and deletes the one it replaces, unless
-// that one is the stock object window_dc came with.
-template <typename Handle>
-void replace_object(Handle created, Handle& current, Handle stock) {
-    DrawLock lock(state.draw_lock);
-    current = created;
-    Handle replaced = gdi::select_object(state.window_dc, created);
-    gdi::select_object(state.page_dc, created);
-    if (replaced != stock) gdi::delete_object(replaced);
-}
-
 // Paints the 8x8 pattern: row r is byte r, its top bit the leftmost pixel.
 void paint_pattern(const FillPattern& pattern, gdi::COLORREF foreground, gdi::COLORREF background) {
     for (int row = 0; row < 8; ++row) {
@@ -84,14 +73,6 @@ void paint_pattern(const FillPattern& pattern, gdi::COLORREF foreground, gdi::CO
 }
 
 }  // namespace
-
-void remove_clip_region() {
-    if (state.clip_region == nullptr) return;
-    gdi::select_clip_rgn(state.window_dc, nullptr);
-    gdi::select_clip_rgn(state.page_dc, nullptr);
-    gdi::delete_object(state.clip_region);
-    state.clip_region = nullptr;
-}
 
 void gr_set_color(uint32_t colour) {
     state.draw_colour = colour;
@@ -192,11 +173,11 @@ void gr_set_viewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) 
     state.origin_y = y1;
     gr_move_to(0, 0);
     DrawLock lock(state.draw_lock);
-    remove_clip_region();
-    if (!clip) return;
-    state.clip_region = gdi::create_rect_rgn(x1, y1, int32_t{x2} + 1, int32_t{y2} + 1);
-    gdi::select_clip_rgn(state.window_dc, state.clip_region);
-    gdi::select_clip_rgn(state.page_dc, state.clip_region);
+    if (clip) {
+        set_clip_region(x1, y1, x2, y2);
+    } else {
+        remove_clip_region();
+    }
 }
 
 void gr_set_aspect_ratio(uint16_t x, uint16_t y) {

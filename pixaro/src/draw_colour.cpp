@@ -66,12 +66,6 @@ bool begin_palette_operation() {
     return false;
 }
 
-void realize_everywhere() {
-    for (gdi::HDC dc : {state.window_dc, state.page_dc, state.pattern_dc}) {
-        gdi::realize_palette(dc);
-    }
-}
-
 void invalidate_window() {
     windowing::invalidate_rect(state.window_handle, nullptr, false);
 }
@@ -125,7 +119,7 @@ void gr_set_all_palette(const PaletteRecord& record) {
         gdi::set_palette_entries(state.palette_handle, 0, record.count, entries.data());
         gdi::set_dib_color_table(state.page_dc, 0, state.colour_count, state.colour_table.data());
         resolve_named_colours();
-        realize_everywhere();
+        realize_palette_everywhere();
     }
     invalidate_window();
     state.palette_size = record.count;
@@ -145,7 +139,7 @@ void gr_set_rgb_palette(uint16_t index, uint16_t red, uint16_t green, uint16_t b
         DrawLock lock(state.draw_lock);
         gdi::set_palette_entries(state.palette_handle, index, 1, &entry);
         gdi::set_dib_color_table(state.page_dc, index, 1, &state.colour_table[index]);
-        realize_everywhere();
+        realize_palette_everywhere();
     }
     invalidate_window();
 }

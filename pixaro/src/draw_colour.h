@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 

@@ -3,7 +3,7 @@
 // sequence of platform drawing calls on both surfaces under draw_lock.
 #include <cmath>
 
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 

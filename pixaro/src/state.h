@@ -123,42 +123,14 @@ inline bool begin_open_operation() {
     return false;
 }
 
-// Holds draw_lock for one scope.
-using DrawLock = threads::SectionGuard;
-
 // The first 255 bytes of a string argument.
 inline std::string_view limit_text(std::string_view text) {
     return text.substr(0, TEXT_LIMIT);
 }
 
-// Adds the viewport origin to a coordinate, as a 16-bit signed value.
-inline int16_t to_surface_x(int16_t x) {
-    return static_cast<int16_t>(x + state.origin_x);
-}
-inline int16_t to_surface_y(int16_t y) {
-    return static_cast<int16_t>(y + state.origin_y);
-}
-
-// Applies a drawing call to window_dc (while the visual page is active) and then to
-// page_dc, under draw_lock.
-template <typename Call>
-void draw_on_surfaces(Call&& call) {
-    DrawLock lock(state.draw_lock);
-    if (state.draw_to_window) call(state.window_dc);
-    call(state.page_dc);
-}
-
-// Applies a setting to both surfaces, whatever page is active.
-template <typename Call>
-void apply_to_surfaces(Call&& call) {
-    call(state.window_dc);
-    call(state.page_dc);
-}
-
 // Module entry points shared inside the library.
 uint32_t translate_colour(uint32_t colour);  // draw
 void resolve_named_colours();                // draw
-void remove_clip_region();                   // draw: takes the viewport clip off both surfaces
 void font_slots_init();                      // text
 void gl_setup();                             // window
 void gl_release();                           // window

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 
@@ -119,11 +119,7 @@ void gr_set_text_style(uint16_t font, uint16_t direction, uint16_t size) {
         return;
     }
     gdi::LOGFONTA description = describe_font(code, face, direction, size);
-    DrawLock lock(state.draw_lock);
-    state.font_handle = gdi::create_font_indirect(description);
-    gdi::HFONT replaced = gdi::select_object(state.window_dc, state.font_handle);
-    gdi::select_object(state.page_dc, state.font_handle);
-    if (replaced != state.stock_font) gdi::delete_object(replaced);
+    replace_object(gdi::create_font_indirect(description), state.font_handle, state.stock_font);
 }
 
 void gr_set_text_justify(int16_t horizontal, int16_t vertical) {

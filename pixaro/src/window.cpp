@@ -1,7 +1,7 @@
 // pixaro window: the window thread and its message loop, the window procedure with its
 // message table and hook slots, surface set-up and tear-down, the repaint from the
 // visual page, and the choice of the active page.
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 
@@ -58,12 +58,6 @@ void record_stock_objects() {
     state.stock_bitmap = gdi::get_current_object<gdi::HBITMAP>(state.page_dc);
 }
 
-void select_palette_everywhere(gdi::HPALETTE palette) {
-    for (gdi::HDC dc : {state.window_dc, state.page_dc, state.pattern_dc}) {
-        gdi::select_palette(dc, palette, true);
-    }
-}
-
 void create_logical_palette() {
     std::vector<gdi::PALETTEENTRY> entries(state.colour_count);
     state.palette_handle = gdi::create_palette(0x300, entries);
@@ -98,15 +92,6 @@ void set_up_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     windowing::set_surface_lock(window, &state.draw_lock);
     call_both_hooks(window, message, wparam, lparam);
     state.is_open.store(true);
-}
-
-// Selects the stock object back into both surfaces and deletes the library's own.
-template <typename Handle>
-void restore_stock(Handle stock, Handle& own) {
-    gdi::select_object(state.window_dc, stock);
-    gdi::select_object(state.page_dc, stock);
-    gdi::delete_object(own);
-    own = nullptr;
 }
 
 void tear_down_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -160,12 +145,12 @@ LRESULT repaint(HWND window) {
     gdi::RECT update;
     if (!windowing::get_update_rect(window, &update, false)) return 0;
     DrawLock lock(state.draw_lock);
-    if (state.clip_region != nullptr) gdi::select_clip_rgn(state.window_dc, nullptr);
+    lift_window_clip();
     windowing::PAINTSTRUCT paint;
     windowing::begin_paint(window, &paint);
     copy_visual_page(update);
     windowing::end_paint(window, &paint);
-    if (state.clip_region != nullptr) gdi::select_clip_rgn(state.window_dc, state.clip_region);
+    restore_window_clip();
     return 0;
 }
 

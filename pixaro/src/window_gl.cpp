@@ -2,7 +2,7 @@
 // device context, one on the page's), the switch between them, and their release.
 #include <fenv.h>  // fegetmode and fesetmode are not in <cfenv>
 
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro {
 

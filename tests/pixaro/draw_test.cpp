@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "../../pixaro/src/state.h"
 #include "graph_fixture.h"
 #include "platform/gdi.h"
+#include "state.h"
 
 using namespace pixaro;
 using pixaro_test::shown;

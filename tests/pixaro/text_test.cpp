@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../../pixaro/src/state.h"
 #include "graph_fixture.h"
 #include "platform/gdi.h"
+#include "surfaces.h"
 
 using namespace pixaro;
 namespace gdi = platform::gdi;

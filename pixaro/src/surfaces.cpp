@@ -1,0 +1,42 @@
+// pixaro surfaces: the palette and clip changes that reach every device context of the
+// graph (the rule itself is described in surfaces.h).
+#include "surfaces.h"
+
+namespace pixaro {
+
+void select_palette_everywhere(gdi::HPALETTE palette) {
+    for (gdi::HDC dc : {state.window_dc, state.page_dc, state.pattern_dc}) {
+        gdi::select_palette(dc, palette, true);
+    }
+}
+
+void realize_palette_everywhere() {
+    for (gdi::HDC dc : {state.window_dc, state.page_dc, state.pattern_dc}) {
+        gdi::realize_palette(dc);
+    }
+}
+
+void set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    remove_clip_region();
+    state.clip_region = gdi::create_rect_rgn(x1, y1, int32_t{x2} + 1, int32_t{y2} + 1);
+    gdi::select_clip_rgn(state.window_dc, state.clip_region);
+    gdi::select_clip_rgn(state.page_dc, state.clip_region);
+}
+
+void remove_clip_region() {
+    if (state.clip_region == nullptr) return;
+    gdi::select_clip_rgn(state.window_dc, nullptr);
+    gdi::select_clip_rgn(state.page_dc, nullptr);
+    gdi::delete_object(state.clip_region);
+    state.clip_region = nullptr;
+}
+
+void lift_window_clip() {
+    if (state.clip_region != nullptr) gdi::select_clip_rgn(state.window_dc, nullptr);
+}
+
+void restore_window_clip() {
+    if (state.clip_region != nullptr) gdi::select_clip_rgn(state.window_dc, state.clip_region);
+}
+
+}  // namespace pixaro

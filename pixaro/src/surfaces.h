@@ -1,0 +1,83 @@
+// pixaro surfaces: the dual-target rule, in one place. An open graph draws on two
+// device contexts: page_dc, the memory context holding the active page, and window_dc,
+// the window's own context. Drawing goes to page_dc always, and to window_dc as well
+// while the active page is the visual one, under draw_lock: the window thread's repaint
+// copies the visual page into window_dc and must not interleave with a drawing call.
+// Settings (colours, current position, raster operation, background mix, text
+// alignment and spacing, pens, brushes, fonts, palette, clip) go to both contexts
+// whatever page is active, so switching pages re-applies nothing. A plain setting may
+// touch window_dc without draw_lock: the repaint copies pixels with its own raster
+// operation and reads none of those settings, and settings are made only on the
+// program's thread. Two kinds of change take the lock even so: the clip region, which
+// the repaint lifts and puts back, and replacing a selected object, so the repaint never
+// meets a context holding an object already deleted.
+#pragma once
+
+#include "state.h"
+
+namespace pixaro {
+
+// Holds draw_lock for one scope.
+using DrawLock = threads::SectionGuard;
+
+// Adds the viewport origin to a coordinate, as a 16-bit signed value.
+inline int16_t to_surface_x(int16_t x) {
+    return static_cast<int16_t>(x + state.origin_x);
+}
+inline int16_t to_surface_y(int16_t y) {
+    return static_cast<int16_t>(y + state.origin_y);
+}
+
+// Applies a drawing call to window_dc (while the visual page is active) and then to
+// page_dc, under draw_lock.
+template <typename Call>
+void draw_on_surfaces(Call&& call) {
+    DrawLock lock(state.draw_lock);
+    if (state.draw_to_window) call(state.window_dc);
+    call(state.page_dc);
+}
+
+// Applies a setting to both surfaces, whatever page is active.
+template <typename Call>
+void apply_to_surfaces(Call&& call) {
+    call(state.window_dc);
+    call(state.page_dc);
+}
+
+// Selects a new pen, brush or font into both surfaces, under draw_lock, and deletes the
+// one it replaces unless that one is the stock object window_dc came with.
+template <typename Handle>
+void replace_object(Handle created, Handle& current, Handle stock) {
+    DrawLock lock(state.draw_lock);
+    current = created;
+    Handle replaced = gdi::select_object(state.window_dc, created);
+    gdi::select_object(state.page_dc, created);
+    if (replaced != stock) gdi::delete_object(replaced);
+}
+
+// At tear-down: selects the stock object back into both surfaces and deletes the
+// library's own.
+template <typename Handle>
+void restore_stock(Handle stock, Handle& own) {
+    gdi::select_object(state.window_dc, stock);
+    gdi::select_object(state.page_dc, stock);
+    gdi::delete_object(own);
+    own = nullptr;
+}
+
+// The palette is selected into, and realised on, the pattern context as well: the
+// fill pattern is painted in palette indices too.
+void select_palette_everywhere(gdi::HPALETTE palette);
+void realize_palette_everywhere();
+
+// The viewport clip: made from the viewport's corners (inclusive) and selected into
+// both surfaces, or taken off both and deleted. Call with draw_lock held.
+void set_clip_region(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void remove_clip_region();
+
+// The repaint copies the whole update rectangle: it lifts the viewport clip off
+// window_dc for the copy and puts it back. Call with draw_lock held.
+void lift_window_clip();
+void restore_window_clip();
+
+}  // namespace pixaro
