@@ -67,7 +67,15 @@ void report_key_down(HWND window, uint32_t vk, uint8_t modifiers, int16_t typed_
 void report_key_up(HWND window, uint32_t vk, uint8_t modifiers);  // WM_KEYUP / WM_SYSKEYUP
 void report_char(HWND window, uint8_t ch, uint8_t modifiers);     // WM_CHAR
 void report_close(HWND window);                                   // WM_CLOSE
-void report_expose(HWND window, const gdi::RECT* area);           // null: the whole client
+// Mouse reports take client positions (surface pixels) and the MK_ bits of the buttons
+// held once the event has happened.
+void report_mouse_move(HWND window, int32_t x, int32_t y, WPARAM buttons);  // WM_MOUSEMOVE
+// WM_LBUTTONDOWN .. WM_MBUTTONUP for the button of one MK_ bit.
+void report_mouse_button(HWND window, WPARAM button, bool down, int32_t x, int32_t y,
+                         WPARAM buttons);
+// WM_MOUSEWHEEL turned by delta (WHEEL_DELTA per notch, away from the user positive).
+void report_mouse_wheel(HWND window, int32_t delta, int32_t x, int32_t y, WPARAM buttons);
+void report_expose(HWND window, const gdi::RECT* area);  // null: the whole client
 
 // On the window's thread: when PIXARO_SCREENSHOT names a folder, saves the window's
 // framebuffer there as a PNG (as the window is destroyed, or when the user asks).

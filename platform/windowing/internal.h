@@ -84,6 +84,8 @@ struct Window {
     gdi::RECT update{};                         // shared: needs painting (empty when right <= left)
     bool erase_pending = false;                 // shared
     std::vector<gdi::COLORREF> present_buffer;  // owner thread only
+    gdi::POINT seam_pointer{};                  // shared: where the headless seam's pointer is
+    WPARAM seam_buttons = 0;                    // shared: MK_ bits the headless seam holds
 };
 
 struct WindowingState {

@@ -23,6 +23,20 @@ bool alt_down(uint8_t modifiers) {
     return (modifiers & MOD_ALT_DOWN) != 0;
 }
 
+// The message of a button's press or release; WM_NULL for anything but one MK_ bit.
+UINT button_message(WPARAM button, bool down) {
+    switch (button) {
+        case MK_LBUTTON:
+            return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        case MK_RBUTTON:
+            return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        case MK_MBUTTON:
+            return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        default:
+            return WM_NULL;
+    }
+}
+
 }  // namespace
 
 void report_key_down(HWND window, uint32_t vk, uint8_t modifiers, int16_t typed_char, bool repeat) {
@@ -42,6 +56,21 @@ void report_char(HWND window, uint8_t ch, uint8_t modifiers) {
 
 void report_close(HWND window) {
     post_report(window, WM_CLOSE, 0, 0, 0, -1);
+}
+
+void report_mouse_move(HWND window, int32_t x, int32_t y, WPARAM buttons) {
+    post_report(window, WM_MOUSEMOVE, buttons, make_lparam(x, y), 0, -1);
+}
+
+void report_mouse_button(HWND window, WPARAM button, bool down, int32_t x, int32_t y,
+                         WPARAM buttons) {
+    UINT message = button_message(button, down);
+    if (message != WM_NULL) post_report(window, message, buttons, make_lparam(x, y), 0, -1);
+}
+
+void report_mouse_wheel(HWND window, int32_t delta, int32_t x, int32_t y, WPARAM buttons) {
+    WPARAM turn = static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16;
+    post_report(window, WM_MOUSEWHEEL, turn | buttons, make_lparam(x, y), 0, -1);
 }
 
 void report_expose(HWND window, const gdi::RECT* area) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "platform/headless.h"
 #include "platform/windowing.h"
 
 namespace windowing = platform::windowing;
@@ -74,6 +76,97 @@ TEST_F(WindowingTest, ClientAreaIsTheOuterSizeLessTheFrame) {
         EXPECT_EQ(client.bottom, c.client_height) << c.name;
         windowing::destroy_window(window);
     }
+}
+
+}  // namespace
+
+// ---- Mouse reports and synthesized input -----------------------------------------------
+
+namespace {
+
+struct Seen {
+    windowing::UINT message;
+    windowing::WPARAM wparam;
+    windowing::LPARAM lparam;
+};
+
+// Takes every message queued on this thread (the window is ours) until the queue is empty.
+std::vector<Seen> drain_messages() {
+    windowing::post_quit_message(0);
+    std::vector<Seen> seen;
+    windowing::MSG message;
+    while (windowing::get_message(&message, nullptr, 0, 0) == 1) {
+        if (message.message != windowing::WM_PAINT) {
+            seen.push_back({message.message, message.wParam, message.lParam});
+        }
+        windowing::translate_message(&message);
+        windowing::dispatch_message(&message);
+    }
+    return seen;
+}
+
+TEST_F(WindowingTest, LParamPacksSignedClientPositions) {
+    const int32_t points[][2] = {{0, 0}, {639, 479}, {-1, -5}, {32767, -32768}};
+    for (const auto& point : points) {
+        windowing::LPARAM packed = windowing::make_lparam(point[0], point[1]);
+        EXPECT_EQ(windowing::get_x_lparam(packed), point[0]) << point[0] << "," << point[1];
+        EXPECT_EQ(windowing::get_y_lparam(packed), point[1]) << point[0] << "," << point[1];
+    }
+}
+
+TEST_F(WindowingTest, HeadlessMouseBecomesMouseMessages) {
+    windowing::HWND window = create(windowing::WS_POPUP, 320, 200);
+    ASSERT_NE(window, nullptr);
+    platform::headless::move_mouse(10, 20);
+    platform::headless::press_button(platform::headless::LEFT_BUTTON, true);
+    platform::headless::move_mouse(11, 21);
+    platform::headless::press_button(platform::headless::MIDDLE_BUTTON, true);
+    platform::headless::press_button(platform::headless::LEFT_BUTTON, false);
+    platform::headless::turn_wheel(-2);
+    platform::headless::press_button(platform::headless::RIGHT_BUTTON, true);
+    platform::headless::press_button(platform::headless::RIGHT_BUTTON, false);
+    platform::headless::press_button(7, true);  // not one button: nothing
+    std::vector<Seen> seen = drain_messages();
+    const Seen expected[] = {
+        {windowing::WM_MOUSEMOVE, 0, windowing::make_lparam(10, 20)},
+        {windowing::WM_LBUTTONDOWN, windowing::MK_LBUTTON, windowing::make_lparam(10, 20)},
+        {windowing::WM_MOUSEMOVE, windowing::MK_LBUTTON, windowing::make_lparam(11, 21)},
+        {windowing::WM_MBUTTONDOWN, windowing::MK_LBUTTON | windowing::MK_MBUTTON,
+         windowing::make_lparam(11, 21)},
+        {windowing::WM_LBUTTONUP, windowing::MK_MBUTTON, windowing::make_lparam(11, 21)},
+        {windowing::WM_MOUSEWHEEL, (windowing::WPARAM{0xFFFF & -240} << 16) | windowing::MK_MBUTTON,
+         windowing::make_lparam(11, 21)},
+        {windowing::WM_RBUTTONDOWN, windowing::MK_MBUTTON | windowing::MK_RBUTTON,
+         windowing::make_lparam(11, 21)},
+        {windowing::WM_RBUTTONUP, windowing::MK_MBUTTON, windowing::make_lparam(11, 21)},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].message, expected[i].message) << "message " << i;
+        EXPECT_EQ(seen[i].wparam, expected[i].wparam) << "message " << i;
+        EXPECT_EQ(seen[i].lparam, expected[i].lparam) << "message " << i;
+    }
+    EXPECT_EQ(windowing::get_wheel_delta_wparam(seen[5].wparam), -2 * windowing::WHEEL_DELTA);
+    windowing::destroy_window(window);
+}
+
+TEST_F(WindowingTest, KeystrokeIsKeyDownCharacterAndKeyUp) {
+    windowing::HWND window = create(windowing::WS_POPUP, 320, 200);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(windowing::send_keystroke(window, 'A', windowing::MOD_SHIFT_DOWN));
+    EXPECT_TRUE(windowing::send_keystroke(window, 'A', windowing::MOD_ALT_DOWN));
+    EXPECT_TRUE(windowing::send_close_request(window));
+    std::vector<Seen> seen = drain_messages();
+    const windowing::UINT expected[] = {windowing::WM_KEYDOWN,  windowing::WM_CHAR,
+                                        windowing::WM_KEYUP,    windowing::WM_SYSKEYDOWN,
+                                        windowing::WM_SYSKEYUP, windowing::WM_CLOSE};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].message, expected[i]) << i;
+    EXPECT_EQ(seen[1].wparam, windowing::WPARAM{'A'});
+    // The close request reached the default procedure, which destroyed the window.
+    EXPECT_EQ(windowing::live_windows(), 0u);
+    EXPECT_FALSE(windowing::send_keystroke(window, 'A', 0));
 }
 
 }  // namespace

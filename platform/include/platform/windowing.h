@@ -49,6 +49,29 @@ inline constexpr UINT WM_MBUTTONUP = 520;
 inline constexpr UINT WM_MOUSEWHEEL = 522;
 inline constexpr UINT WM_USER = 1024;
 
+// Mouse messages: wParam holds the MK_ bits of the buttons held (and, for WM_MOUSEWHEEL,
+// the wheel's turn in its high 16 bits, WHEEL_DELTA per notch, away from the user
+// positive); lParam holds the pointer's client position, x in the low 16 bits and y in
+// the high 16 bits, each signed.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr int16_t WHEEL_DELTA = 120;
+
+constexpr LPARAM make_lparam(int32_t low, int32_t high) {
+    return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+}
+constexpr int16_t get_x_lparam(LPARAM lparam) {
+    return static_cast<int16_t>(static_cast<uint16_t>(lparam & 0xFFFF));
+}
+constexpr int16_t get_y_lparam(LPARAM lparam) {
+    return static_cast<int16_t>(static_cast<uint16_t>((lparam >> 16) & 0xFFFF));
+}
+constexpr int16_t get_wheel_delta_wparam(WPARAM wparam) {
+    return static_cast<int16_t>(static_cast<uint16_t>((wparam >> 16) & 0xFFFF));
+}
+
 // Modifier keys that were down when a key message was produced (MSG::modifiers).
 inline constexpr uint8_t MOD_SHIFT_DOWN = 1;
 inline constexpr uint8_t MOD_CONTROL_DOWN = 2;
@@ -172,6 +195,18 @@ LRESULT def_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 // Negative (high bit set) when the key was down for the message being handled now, on
 // this thread. Answers for VK_SHIFT, VK_CONTROL and VK_MENU.
 int16_t get_key_state(uint32_t vk);
+
+// ---- Synthesized input --------------------------------------------------------------------
+// A keystroke as the keyboard produces it for the window, from any thread: the key-down
+// message carrying the modifier state (with the WM_CHAR a US layout yields for it), then
+// the key-up message. False when the window is gone.
+bool send_keystroke(HWND window, uint32_t vk, uint8_t modifiers);
+bool send_close_request(HWND window);  // WM_CLOSE, as from the caption's close box
+// Waits until the window's thread has handled every message posted to the window's queue
+// before the call and every repaint that was pending. False when timeout_ms passed first;
+// true at once on the window's own thread (waiting there could never end) and for a
+// window that is gone.
+bool wait_for_input_idle(HWND window, uint32_t timeout_ms);
 
 // ---- Painting ----------------------------------------------------------------------
 struct PAINTSTRUCT {

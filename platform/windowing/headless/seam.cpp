@@ -1,7 +1,5 @@
 // platform/windowing headless seam: drives the newest window as a user would (keys,
-// close box, exposure) and reads what it shows, for tests in the same process.
-#include <chrono>
-
+// mouse, close box, exposure) and reads what it shows, for tests in the same process.
 #include "platform/headless.h"
 #include "windowing/internal.h"
 
@@ -13,7 +11,7 @@ namespace {
 
 // wait_idle gives up after this long, so a window thread stuck in a procedure cannot
 // hang a test run.
-constexpr auto IDLE_PATIENCE = std::chrono::seconds(10);
+constexpr uint32_t IDLE_PATIENCE_MS = 10000;
 
 wnd::HWND latest_window() {
     std::lock_guard lock(wnd::state().mutex);
@@ -25,9 +23,33 @@ uint8_t modifier_bits(bool shift, bool ctrl, bool alt) {
                                 (ctrl ? wnd::MOD_CONTROL_DOWN : 0) | (alt ? wnd::MOD_ALT_DOWN : 0));
 }
 
-bool idle(const wnd::MessageQueue& queue, uint64_t target) {
-    if (!queue.alive || queue.windows.empty()) return true;
-    return queue.handled >= target && !queue.holding_paint && !wnd::queue_has_update_locked(queue);
+// The pointer's position and held buttons after a change, read under the windowing lock.
+struct Pointer {
+    wnd::HWND window = nullptr;
+    gdi::POINT at{};
+    wnd::WPARAM buttons = 0;
+};
+
+template <typename Change>
+Pointer change_pointer(Change&& change) {
+    std::lock_guard lock(wnd::state().mutex);
+    wnd::HWND window = wnd::latest_window_locked();
+    if (window == nullptr) return {};
+    change(*window);
+    return {window, window->seam_pointer, window->seam_buttons};
+}
+
+wnd::WPARAM mk_bit(uint8_t button) {
+    switch (button) {
+        case LEFT_BUTTON:
+            return wnd::MK_LBUTTON;
+        case RIGHT_BUTTON:
+            return wnd::MK_RBUTTON;
+        case MIDDLE_BUTTON:
+            return wnd::MK_MBUTTON;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -50,6 +72,28 @@ void close_box() {
 void expose(int x1, int y1, int x2, int y2) {
     gdi::RECT area{x1, y1, x2, y2};
     if (wnd::HWND window = latest_window()) wnd::report_expose(window, &area);
+}
+
+void move_mouse(int x, int y) {
+    Pointer p = change_pointer([&](wnd::Window& window) { window.seam_pointer = {x, y}; });
+    if (p.window != nullptr) wnd::report_mouse_move(p.window, p.at.x, p.at.y, p.buttons);
+}
+
+void press_button(uint8_t button, bool down) {
+    wnd::WPARAM bit = mk_bit(button);
+    if (bit == 0) return;
+    Pointer p = change_pointer([&](wnd::Window& window) {
+        window.seam_buttons = down ? (window.seam_buttons | bit) : (window.seam_buttons & ~bit);
+    });
+    if (p.window != nullptr)
+        wnd::report_mouse_button(p.window, bit, down, p.at.x, p.at.y, p.buttons);
+}
+
+void turn_wheel(int notches) {
+    Pointer p = change_pointer([](wnd::Window&) {});
+    if (p.window != nullptr) {
+        wnd::report_mouse_wheel(p.window, notches * wnd::WHEEL_DELTA, p.at.x, p.at.y, p.buttons);
+    }
 }
 
 uint32_t window_pixel(int x, int y) {
@@ -88,17 +132,8 @@ uint32_t window_style() {
     return window != nullptr ? window->style : 0;
 }
 
-// Counts rather than sleeps: every counted message posted before the call has been
-// handled, no WM_PAINT is being handled and no update region is left. On the window's
-// own thread it returns at once, since waiting there could never end.
 void wait_idle() {
-    std::unique_lock lock(wnd::state().mutex);
-    wnd::HWND window = wnd::latest_window_locked();
-    if (window == nullptr) return;
-    std::shared_ptr<wnd::MessageQueue> queue = window->queue;
-    if (queue->owner == std::this_thread::get_id()) return;
-    uint64_t target = queue->posted;
-    queue->progress.wait_for(lock, IDLE_PATIENCE, [&] { return idle(*queue, target); });
+    if (wnd::HWND window = latest_window()) wnd::wait_for_input_idle(window, IDLE_PATIENCE_MS);
 }
 
 }  // namespace platform::headless
