@@ -3,6 +3,7 @@
 // finalisation (run by static initialisation, before the keyboard unit's start-up).
 #include <optional>
 
+#include "key_script.h"
 #include "state.h"
 
 namespace pixaro {
@@ -183,6 +184,10 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
         set_result(GR_ALREADY_OPEN);
         return;
     }
+    if (!key_script_load()) {
+        set_result(GR_BAD_PARAM);
+        return;
+    }
     if (driver == DRV_DETECT) {
         gr_detect(state.driver, state.mode);
         driver = state.driver;
@@ -213,6 +218,7 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
     gr_defaults();
     gl_setup();
     show_graph_window();
+    key_script_start(state.window_handle);
 }
 
 void gr_close() {
@@ -222,6 +228,7 @@ void gr_close() {
         return;
     }
     state.is_open.store(false);
+    key_script_stop();
     gl_release();
     windowing::post_message(state.window_handle, windowing::WM_USER, 0, 0);
     do {

@@ -23,6 +23,9 @@ std::string open_failure_message(int16_t result) {
         case pixaro::GR_BAD_MODE:
             return "cannot open the graph: the screen is too small for the window (use a "
                    "larger screen resolution)";
+        case pixaro::GR_BAD_PARAM:
+            return "cannot open the graph: PIXARO_KEYS holds a bad item (named on the line "
+                   "above); fix or unset it";
         default:
             return "cannot open the graph: error " + std::to_string(result) +
                    " (a fault in the program: please report it)";

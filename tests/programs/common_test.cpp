@@ -74,6 +74,7 @@ TEST(StartupTest, EachFailedOpenHasOneLineNamingTheReasonAndWhatToDo) {
         {pixaro::GR_NO_FONT, "fonts", "install"},
         {pixaro::GR_BAD_MODE, "screen is too small", "larger"},
         {pixaro::GR_BAD_DRIVER, "error -2", "report"},
+        {pixaro::GR_BAD_PARAM, "PIXARO_KEYS", "unset"},
     };
     for (const MessageCase& c : cases) {
         std::string message = snow::open_failure_message(c.result);
