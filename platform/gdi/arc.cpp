@@ -3,93 +3,15 @@
 // it into the other three; a wide outline paints, row by row, the ring between the
 // ellipses grown and shrunk by half the pen width.
 //
-// Geometry runs in doubled coordinates centred on the box, so that the centre of a box
-// of even width or height lies on the grid: column x is X = 2x - (left + right - 1) and
-// row y is Y = (top + bottom - 1) - 2y. Y points up, so counter-clockwise on the screen
-// is counter-clockwise here. The doubled semi-axes are width - 1 and height - 1, which
-// keeps the outline inside the box and touching all four of its sides.
+// The doubled coordinates the geometry runs in are described in gdi/ellipse_geometry.h.
 #include <algorithm>
 #include <utility>
 
-#include "gdi/stroke.h"
+#include "gdi/ellipse_geometry.h"
 
 namespace platform::gdi {
 
 namespace {
-
-// Boxes beyond this side are refused: the outline walk takes time in proportion to it.
-constexpr int64_t kMaxBoxSide = int64_t{1} << 22;
-
-// ---- Directions ------------------------------------------------------------------
-struct Vector {  // doubled offset from the centre, y up
-    int64_t x = 0;
-    int64_t y = 0;
-};
-
-Wide cross(Vector a, Vector b) {
-    return Wide{a.x} * b.y - Wide{a.y} * b.x;
-}
-Wide dot(Vector a, Vector b) {
-    return Wide{a.x} * b.x + Wide{a.y} * b.y;
-}
-
-// A radial point at the centre gives no direction; it is taken as pointing right.
-Vector direction_of(Vector v) {
-    return (v.x == 0 && v.y == 0) ? Vector{1, 0} : v;
-}
-
-// Whether v lies less than half a turn counter-clockwise from `from` (from itself
-// included).
-bool in_first_half_turn(Vector from, Vector v) {
-    Wide turn = cross(from, v);
-    return turn > 0 || (turn == 0 && dot(from, v) > 0);
-}
-
-// Whether v's counter-clockwise turn from `from`, in [0, 2 pi), is smaller than w's.
-bool turns_less(Vector from, Vector v, Vector w) {
-    bool v_first = in_first_half_turn(from, v);
-    bool w_first = in_first_half_turn(from, w);
-    if (v_first != w_first) return v_first;
-    return cross(v, w) > 0;
-}
-
-// The directions swept counter-clockwise from a start ray to an end ray, both rays
-// included; every direction when the rays coincide.
-class Sweep {
-  public:
-    Sweep(Vector start, Vector end)
-        : start_(direction_of(start)),
-          end_(direction_of(end)),
-          whole_(cross(start_, end_) == 0 && dot(start_, end_) > 0) {}
-
-    Vector start() const { return start_; }
-    bool contains(Vector v) const {
-        if (whole_ || (v.x == 0 && v.y == 0)) return true;  // the centre of a tiny box
-        return !turns_less(start_, end_, v);
-    }
-
-  private:
-    Vector start_;
-    Vector end_;
-    bool whole_;
-};
-
-// ---- The box -----------------------------------------------------------------------
-struct EllipseFrame {
-    int64_t centre_x = 0;  // left + right - 1
-    int64_t centre_y = 0;  // top + bottom - 1
-    int64_t a = 0;         // doubled semi-axes: width - 1, height - 1
-    int64_t b = 0;
-
-    Vector offset(int64_t x, int64_t y) const { return Vector{2 * x - centre_x, centre_y - 2 * y}; }
-    int64_t column(int64_t offset_x) const { return (offset_x + centre_x) / 2; }
-    int64_t row(int64_t offset_y) const { return (centre_y - offset_y) / 2; }
-};
-
-EllipseFrame frame_of_box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return EllipseFrame{int64_t{left} + right - 1, int64_t{top} + bottom - 1,
-                        int64_t{right} - left - 1, int64_t{bottom} - top - 1};
-}
 
 // ---- One-pixel outline ---------------------------------------------------------------
 // Visits the outline's pixels with X >= 0 and Y >= 0, clockwise from the top (X = a mod 2,
@@ -199,21 +121,6 @@ void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sw
 }
 
 // ---- Wide outline ------------------------------------------------------------------
-// The largest |X| with X^2 / a^2 + Y^2 / b^2 <= 1 on row Y (|Y| <= b, b > 0).
-int64_t reach_within(int64_t a, int64_t b, int64_t y) {
-    WideUnsigned bb = static_cast<WideUnsigned>(Wide{b} * b);
-    WideUnsigned room = bb - static_cast<WideUnsigned>(Wide{y} * y);
-    WideUnsigned aa = static_cast<WideUnsigned>(Wide{a} * a);
-    return static_cast<int64_t>(isqrt(aa * room / bb));
-}
-
-// The largest |X| with X^2 / a^2 + Y^2 / b^2 < 1 on row Y (|Y| < b, a > 0, b > 0).
-int64_t reach_strictly_within(int64_t a, int64_t b, int64_t y) {
-    Wide bb = Wide{b} * b;
-    Wide room = Wide{a} * a * (bb - Wide{y} * y);
-    return static_cast<int64_t>(isqrt(static_cast<WideUnsigned>(ceil_div(room, bb) - 1)));
-}
-
 void stroke_wide_arc(StrokePainter& painter, const EllipseFrame& frame, const Sweep& sweep,
                      int64_t width) {
     // Half the pen width is `width` in doubled units.
@@ -255,6 +162,15 @@ void stroke_wide_arc(StrokePainter& painter, const EllipseFrame& frame, const Sw
 
 }  // namespace
 
+void stroke_elliptic_arc(StrokePainter& painter, const PenShape& shape, const EllipseFrame& frame,
+                         const Sweep& sweep) {
+    if (shape.kind == PenShape::Kind::thin) {
+        stroke_thin_arc(painter, frame, sweep, shape.style);
+    } else if (shape.kind == PenShape::Kind::wide) {
+        stroke_wide_arc(painter, frame, sweep, shape.width);
+    }
+}
+
 bool arc(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start_x,
          int32_t start_y, int32_t end_x, int32_t end_y) {
     if (dc == nullptr) return false;
@@ -267,11 +183,7 @@ bool arc(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32
     const EllipseFrame frame = frame_of_box(left, top, right, bottom);
     const Sweep sweep(frame.offset(start_x, start_y), frame.offset(end_x, end_y));
     StrokePainter painter(*dc);
-    if (shape.kind == PenShape::Kind::thin) {
-        stroke_thin_arc(painter, frame, sweep, shape.style);
-    } else {
-        stroke_wide_arc(painter, frame, sweep, shape.width);
-    }
+    stroke_elliptic_arc(painter, shape, frame, sweep);
     return true;
 }
 

@@ -309,10 +309,15 @@ class StrokePainter {
         if (opaque_) put(x, y, bk_value_);
     }
     const RECT& clip() const { return dc_.clip; }
+    // From now on a pixel of area is painted at its first plot only, so that a figure
+    // stroked in several parts (a pie's arc and radii) still sets each pixel once.
+    void paint_each_pixel_once(const RECT& area);
 
   private:
+    bool first_visit(int32_t x, int32_t y);
     void put(int32_t x, int32_t y, uint32_t value) {
         if (!in_clip(dc_, x, y)) return;
+        if (!visited_.empty() && !first_visit(x, y)) return;
         // Copying, the most common operation, needs no read of the surface.
         if (rop_ != R2_COPYPEN) value = apply_rop2(rop_, value, read_value(surface_, x, y));
         write_value(surface_, x, y, value);
@@ -329,6 +334,8 @@ class StrokePainter {
     uint32_t bk_value_ = 0;
     bool opaque_ = false;
     RECT touched_;
+    RECT once_area_{};           // the area paint_each_pixel_once covers
+    std::vector<bool> visited_;  // its pixels painted so far, row-major; empty when off
 };
 
 }  // namespace platform::gdi

@@ -269,14 +269,18 @@ void stroke_path(DeviceContext& dc, std::span<const POINT> points) {
     PenShape shape = pen_shape(dc);
     if (shape.kind == PenShape::Kind::none || dc.surface == nullptr) return;
     StrokePainter painter(dc);
-    if (shape.kind == PenShape::Kind::thin) {
-        stroke_thin_path(painter, points, shape.style);
-    } else {
-        stroke_wide_path(painter, points, shape.width);
-    }
+    stroke_pen_path(painter, shape, points);
 }
 
 }  // namespace
+
+void stroke_pen_path(StrokePainter& painter, const PenShape& shape, std::span<const POINT> points) {
+    if (shape.kind == PenShape::Kind::thin) {
+        stroke_thin_path(painter, points, shape.style);
+    } else if (shape.kind == PenShape::Kind::wide) {
+        stroke_wide_path(painter, points, shape.width);
+    }
+}
 
 bool line_to(HDC dc, int32_t x, int32_t y) {
     if (dc == nullptr) return false;

@@ -57,6 +57,28 @@ StrokePainter::~StrokePainter() {
     mark_changed(dc_, touched_);
 }
 
+void StrokePainter::paint_each_pixel_once(const RECT& area) {
+    once_area_ = RECT{std::max(area.left, dc_.clip.left), std::max(area.top, dc_.clip.top),
+                      std::min(area.right, dc_.clip.right), std::min(area.bottom, dc_.clip.bottom)};
+    if (once_area_.left >= once_area_.right || once_area_.top >= once_area_.bottom) return;
+    visited_.assign(static_cast<std::size_t>(once_area_.right - once_area_.left) *
+                        static_cast<std::size_t>(once_area_.bottom - once_area_.top),
+                    false);
+}
+
+bool StrokePainter::first_visit(int32_t x, int32_t y) {
+    if (x < once_area_.left || x >= once_area_.right || y < once_area_.top ||
+        y >= once_area_.bottom) {
+        return true;
+    }
+    std::size_t at = static_cast<std::size_t>(y - once_area_.top) *
+                         static_cast<std::size_t>(once_area_.right - once_area_.left) +
+                     static_cast<std::size_t>(x - once_area_.left);
+    if (visited_[at]) return false;
+    visited_[at] = true;
+    return true;
+}
+
 // ---- Pens --------------------------------------------------------------------------
 PenShape pen_shape(const DeviceContext& dc) {
     if (dc.pen == nullptr || dc.pen->description.lopnStyle == PS_NULL) return PenShape{};

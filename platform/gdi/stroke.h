@@ -1,10 +1,11 @@
 // platform/gdi pen strokes: what the line and arc rasterisers share. The shape the
 // selected pen strokes with, the dash patterns of the styled pens, exact wide-integer
 // helpers for geometry over 32-bit coordinates, and rows of spans painted once each.
-// Only the rasterisers (raster.cpp, arc.cpp) include this.
+// Only the rasterisers (lines, arcs and the filled figures) include this.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "gdi/internal.h"
@@ -33,6 +34,10 @@ PenShape pen_shape(const DeviceContext& dc);
 // Whether pixel `index` of a thin stroke (the first pixel is 0) is drawn in the pen
 // colour (true) or is a gap of the dash pattern.
 bool dash_is_on(uint32_t style, int64_t index);
+
+// Strokes the joined segments of a path with the pen shape, each pixel once: nothing for
+// no pen. The end point of the path is left out.
+void stroke_pen_path(StrokePainter& painter, const PenShape& shape, std::span<const POINT> points);
 
 // A run of pixels of one row, both ends included.
 struct Span {

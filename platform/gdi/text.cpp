@@ -1,7 +1,7 @@
 // platform/gdi text: font family enumeration, font objects, a device context's text
-// alignment and spacing, and text output: placing the characters of a string from its
-// reference point, the background cells, the glyph ink, the underline, and the current
-// position afterwards. Glyphs come from the font face module.
+// alignment and spacing, text extents, and text output: placing the characters of a
+// string from its reference point, the background cells, the glyph ink, the underline, and the
+// current position afterwards. Glyphs come from the font face module.
 //
 // Rotation follows the font's escapement for the baseline and the glyphs alike; the
 // orientation field is not used separately, as with the platform's compatible graphics
@@ -279,6 +279,21 @@ bool text_out(HDC dc, int32_t x, int32_t y, const char* text, int count) {
     }
     mark_changed(*dc, writer.touched());
     if (update_position) dc->position = position_after(*dc, reference, direction, width);
+    return true;
+}
+
+bool get_text_extent_point_32(HDC dc, const char* text, int count, SIZE* size) {
+    if (dc == nullptr || size == nullptr || count < 0 || (count > 0 && text == nullptr)) {
+        return false;
+    }
+    if (dc->font == nullptr) return false;
+    FontFace* face = face_of(*dc->font);
+    if (face == nullptr) return false;
+    std::span<const uint8_t> characters(reinterpret_cast<const uint8_t*>(text),
+                                        static_cast<std::size_t>(count));
+    const FaceMetrics& metrics = face_metrics(*face);
+    size->cx = to_int32(static_cast<double>(text_width(*face, *dc, characters)));
+    size->cy = metrics.ascent + metrics.descent;
     return true;
 }
 

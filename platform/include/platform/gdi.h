@@ -159,11 +159,36 @@ HBITMAP create_compatible_bitmap(HDC dc, int32_t width, int32_t height);
 // Sets entries of the colour table of the bitmap selected into dc; returns how many.
 uint32_t set_dib_color_table(HDC dc, uint32_t start, uint32_t count, const RGBQUAD* colours);
 
-inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;     // source
+inline constexpr uint32_t SRCINVERT = 0x00660046;   // source xor destination
+inline constexpr uint32_t SRCPAINT = 0x00EE0086;    // source or destination
+inline constexpr uint32_t SRCAND = 0x008800C6;      // source and destination
+inline constexpr uint32_t NOTSRCCOPY = 0x00330008;  // not source
 // Copies a block; an indexed source goes through its colour table, an indexed
 // destination takes the nearest colour-table entry. Clipped by the destination clip.
 bool bit_blt(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height, HDC source,
              int32_t source_x, int32_t source_y, uint32_t rop);
+
+// Pixel values as a program holds them (DIB bits): one byte per pixel indexing a colour
+// table (biBitCount 8) or one COLORREF word per pixel (biBitCount 32), rows of biWidth
+// pixels without padding, from the top when biHeight is negative and from the bottom
+// when it is positive.
+// Copies rows start_scan .. start_scan + scan_lines - 1 (counted as the header says) of
+// the bitmap's stored values into bits: 8 bits for an indexed bitmap, 32 for a 32-bit
+// one, the header's width the bitmap's. Returns the rows copied; 0 for another format, a
+// span too small, or rows outside the bitmap.
+int get_di_bits(HDC dc, HBITMAP bitmap, uint32_t start_scan, uint32_t scan_lines,
+                std::span<uint8_t> bits, const BITMAPINFOHEADER& header, uint32_t usage);
+// Puts a block of DIB bits on the device context through a raster operation (SRCCOPY,
+// SRCINVERT, SRCPAINT, SRCAND or NOTSRCCOPY, on the values the surface stores), clipped:
+// indexed bits go through colours, an indexed surface takes the nearest colour-table
+// entry, or the value itself where colours is the surface's own table. This stand-in
+// copies without scaling: the source and destination sizes must be equal. Returns the
+// rows put (0 when the block is clipped away); -1 for bad arguments.
+int stretch_di_bits(HDC dc, int32_t x_dest, int32_t y_dest, int32_t dest_width, int32_t dest_height,
+                    int32_t x_src, int32_t y_src, int32_t src_width, int32_t src_height,
+                    std::span<const uint8_t> bits, const BITMAPINFOHEADER& header,
+                    std::span<const RGBQUAD> colours, uint32_t usage, uint32_t rop);
 
 // ---- Palettes ------------------------------------------------------------------
 HPALETTE create_palette(uint16_t version, std::span<const PALETTEENTRY> entries);
@@ -255,6 +280,26 @@ using LINEDDAPROC = void (*)(int32_t x, int32_t y, intptr_t data);
 // Calls back for every point from the start up to, not including, the end, in order.
 bool line_dda(int32_t x1, int32_t y1, int32_t x2, int32_t y2, LINEDDAPROC callback, intptr_t data);
 bool fill_rect(HDC dc, const RECT& rect, HBRUSH brush);  // plain copy of the brush
+// Filled figures: the interior with the selected brush as a plain copy, then the outline
+// with the selected pen as the strokes above draw it.
+// The ellipse inscribed in the box (right, bottom exclusive): every pixel whose centre lies
+// strictly inside it is interior.
+bool ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The arc that `arc` draws, closed by the radii from the box's centre to its ends, and
+// the interior pixels whose directions from the centre the sweep takes in.
+bool pie(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start_x,
+         int32_t start_y, int32_t end_x, int32_t end_y);
+// The closed outline through the points (at least 2), and the interior by the even-odd
+// rule: a pixel whose centre has an odd number of edge crossings at or left of it on its
+// row. Memory in proportion to the points.
+bool polygon(HDC dc, std::span<const POINT> points);
+inline constexpr uint32_t FLOODFILLBORDER = 0;
+inline constexpr uint32_t FLOODFILLSURFACE = 1;
+// Fills with the selected brush, as a plain copy, the pixels joined to (x, y) through
+// their four neighbours that are not of the colour (FLOODFILLBORDER) or that are of it
+// (FLOODFILLSURFACE), compared as the surface stores them, inside the clip. False, and
+// nothing filled, when the start point is outside the clip or does not qualify.
+bool ext_flood_fill(HDC dc, int32_t x, int32_t y, COLORREF colour, uint32_t type);
 
 // ---- Fonts and text ----------------------------------------------------------------
 struct LOGFONTA {
@@ -294,5 +339,12 @@ int set_text_character_extra(HDC dc, int extra);
 bool set_text_justification(HDC dc, int break_extra, int break_count);
 // With TA_UPDATECP the text starts at the current position and moves it on.
 bool text_out(HDC dc, int32_t x, int32_t y, const char* text, int count);
+struct SIZE {
+    int32_t cx = 0;
+    int32_t cy = 0;
+};
+// The extent text_out covers with the selected font and the spacing settings: cx along
+// the baseline (exactly how far text_out moves the current position), cy the cell height.
+bool get_text_extent_point_32(HDC dc, const char* text, int count, SIZE* size);
 
 }  // namespace platform::gdi
