@@ -208,6 +208,8 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
         release_failed_window_thread();
         return;
     }
+    // The opening thread draws; the window thread only repaints.
+    threads::favour_calling_thread(state.draw_lock);
 
     state.visual_page = 0;
     gr_set_active_page(0);

@@ -1,7 +1,9 @@
-// platform/threads: std::thread with a polled exit code and best-effort priority,
-// std::recursive_mutex behind the critical-section calls, and steady-clock time.
+// platform/threads: std::thread with a polled exit code and best-effort priority, the
+// slow paths of the critical sections (another thread's entry, the favoured thread
+// stepping aside, waiting and waking), and steady-clock time.
 #include "platform/threads.h"
 
+#include <linux/membarrier.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -21,14 +24,59 @@ struct Thread {
     std::atomic<uint32_t> exit_code{STILL_ACTIVE};
 };
 
-struct CriticalSectionImpl {
-    std::recursive_mutex mutex;
-};
-
 namespace {
 
 std::atomic<std::size_t> thread_count{0};
 std::atomic<std::size_t> section_count{0};
+
+// Spins on a flag for about a microsecond before sleeping: a holder usually leaves
+// within that.
+constexpr int SPINS_BEFORE_SLEEP = 128;
+
+void pause_briefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Returns once flag is 0, with the holder's work visible.
+void wait_until_clear(std::atomic<uint32_t>& flag) {
+    for (int spin = 0; spin < SPINS_BEFORE_SLEEP; ++spin) {
+        if (flag.load(std::memory_order_acquire) == 0) return;
+        pause_briefly();
+    }
+    while (flag.load(std::memory_order_acquire) != 0)
+        flag.wait(1, std::memory_order_acquire);
+}
+
+long membarrier(int command) {
+    return syscall(SYS_membarrier, command, 0, 0);
+}
+
+// Registers the process for the expedited process-wide barrier once. Without it (an old
+// kernel, a sandbox refusing the call, or PIXARO_NO_MEMBARRIER set to test the
+// fallback), favoured threads fence instead.
+void prepare_process_barrier() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        long offered =
+            std::getenv("PIXARO_NO_MEMBARRIER") != nullptr ? -1 : membarrier(MEMBARRIER_CMD_QUERY);
+        bool usable = offered >= 0 && (offered & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
+                      membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0;
+        section_internals::favoured_thread_fences.store(!usable, std::memory_order_relaxed);
+    });
+}
+
+// Makes every thread of the process pass a full memory barrier; where favoured threads
+// fence themselves, a fence of this thread's own is the other half. The registered
+// barrier cannot fail.
+void process_barrier() {
+    if (section_internals::favoured_thread_fences.load(std::memory_order_relaxed)) {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    } else {
+        membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+    }
+}
 
 pid_t wait_for_kernel_id(const Thread& thread) {
     pid_t id = 0;
@@ -102,14 +150,64 @@ void delete_critical_section(CRITICAL_SECTION& section) {
     section_count.fetch_sub(1);
 }
 
-void enter_critical_section(CRITICAL_SECTION& section) {
-    assert(section.impl != nullptr && "enter on a deleted critical section");
-    section.impl->mutex.lock();
+bool favour_calling_thread(CRITICAL_SECTION& section) {
+    CriticalSectionImpl& lock = *section.impl;
+    uintptr_t self = section_internals::current_thread_token();
+    if (lock.other_holder.load(std::memory_order_relaxed) == self) return false;
+    // With the other threads' mutex held and nobody favoured yet, nobody is inside.
+    std::lock_guard<std::mutex> queue(lock.others);
+    uintptr_t favoured = lock.favoured.load(std::memory_order_relaxed);
+    if (favoured != 0) return favoured == self;
+    prepare_process_barrier();
+    lock.favoured.store(self, std::memory_order_release);
+    return true;
 }
 
-void leave_critical_section(CRITICAL_SECTION& section) {
-    section.impl->mutex.unlock();
+namespace section_internals {
+
+std::atomic<bool> favoured_thread_fences{true};
+
+void step_aside(CriticalSectionImpl& lock) {
+    do {
+        lock.favoured_inside.store(0, std::memory_order_release);
+        lock.favoured_inside.notify_one();
+        wait_until_clear(lock.other_requests);
+        lock.favoured_inside.store(1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    } while (lock.other_requests.load(std::memory_order_acquire) != 0);
 }
+
+void wake_requester(CriticalSectionImpl& lock) {
+    lock.favoured_inside.notify_one();
+}
+
+void enter_as_other(CriticalSectionImpl& lock) {
+    uintptr_t self = current_thread_token();
+    if (lock.other_holder.load(std::memory_order_relaxed) == self) {
+        ++lock.other_depth;
+        return;
+    }
+    lock.others.lock();
+    if (lock.favoured.load(std::memory_order_acquire) != 0) {
+        lock.other_requests.store(1, std::memory_order_relaxed);
+        process_barrier();
+        wait_until_clear(lock.favoured_inside);
+    }
+    lock.other_holder.store(self, std::memory_order_relaxed);
+    lock.other_depth = 1;
+}
+
+void leave_as_other(CriticalSectionImpl& lock) {
+    if (--lock.other_depth != 0) return;
+    lock.other_holder.store(0, std::memory_order_relaxed);
+    if (lock.other_requests.load(std::memory_order_relaxed) != 0) {
+        lock.other_requests.store(0, std::memory_order_release);
+        lock.other_requests.notify_one();
+    }
+    lock.others.unlock();
+}
+
+}  // namespace section_internals
 
 bool critical_section_exists(const CRITICAL_SECTION& section) {
     return section.impl != nullptr;
