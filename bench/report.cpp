@@ -27,6 +27,22 @@ double elapsed_us(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// Times `count` runs of pass; the times come back sorted.
+std::vector<double> sorted_pass_times(int count, const std::function<void()>& pass) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        auto start = Clock::now();
+        pass();
+        times.push_back(elapsed_us(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double median(const std::vector<double>& sorted) {
+    return sorted[sorted.size() / 2];
+}
+
 }  // namespace
 
 double best_ns_per_rep(int reps, const std::function<void(int)>& body) {
@@ -52,7 +68,7 @@ void report_ratio_only(const char* figure, double value_ns, double baseline_ns) 
 }
 
 void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
-                         const std::function<void()>& pass) {
+                         const std::function<void()>& pass, const HandWrittenPass* hand_written) {
     int16_t driver = bench.driver, mode = bench.mode;
     pixaro::gr_open(driver, mode, bench.title);
     if (!pixaro::gr_is_open()) {
@@ -63,16 +79,19 @@ void report_program_pass(const ProgramPass& bench, const std::function<void()>& 
     set_up();
     for (int i = 0; i < bench.warmup_passes; ++i)
         pass();
-    std::vector<double> times;
-    for (int i = 0; i < bench.timed_passes; ++i) {
-        auto start = Clock::now();
-        pass();
-        times.push_back(elapsed_us(start));
+    std::vector<double> times = sorted_pass_times(bench.timed_passes, pass);
+    double program = median(times);
+    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", bench.figure,
+                program, times.front(), bench.budget_us, verdict(program <= bench.budget_us));
+    if (hand_written != nullptr) {
+        hand_written->copy_scene();
+        std::vector<double> hand_times = sorted_pass_times(bench.timed_passes, hand_written->pass);
+        double ratio = program / median(hand_times);
+        std::printf("%-34s %10.1f us  fastest %6.1f us  ratio %5.2f  (budget <= %.1f) %s\n",
+                    "  the same pass on a byte array", median(hand_times), hand_times.front(),
+                    ratio, hand_written->budget_ratio,
+                    verdict(ratio <= hand_written->budget_ratio));
     }
-    std::sort(times.begin(), times.end());
-    double median = times[times.size() / 2];
-    std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", bench.figure, median,
-                times.front(), bench.budget_us, verdict(median <= bench.budget_us));
     pixaro::gr_close();
 }
 

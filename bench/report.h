@@ -27,11 +27,21 @@ struct ProgramPass {
     double budget_us;  // for the median pass
 };
 
+// The same pass written by hand on plain memory, without a lock or the library: the
+// physical limit the program's pass is judged against.
+struct HandWrittenPass {
+    std::function<void()> copy_scene;  // takes the picture and flakes the program's passes left
+    std::function<void()> pass;
+    double budget_ratio;  // for the program's median over the hand-written median
+};
+
 // Opens the program's graph, sets its scene up, runs the warm-up passes, then times the
-// timed ones and judges their median against the budget. A graph that does not open
-// counts as over budget.
+// timed ones and judges their median against the budget, and, given a hand-written pass,
+// times that as many times from where the program's passes left off and judges the
+// ratio. A graph that does not open counts as over budget.
 void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
-                         const std::function<void()>& pass);
+                         const std::function<void()>& pass,
+                         const HandWrittenPass* hand_written = nullptr);
 
 int figures_over_budget();
 
