@@ -170,6 +170,7 @@ struct UnitLifetime {
     UnitLifetime() {
         graph_unit_start();
         key_unit_start();
+        mouse_unit_start();
     }
     ~UnitLifetime() { graph_unit_end(); }
     UnitLifetime(const UnitLifetime&) = delete;

@@ -140,5 +140,6 @@ uint32_t window_thread_main(void* title);  // window
 void graph_unit_start();                   // lifecycle
 void graph_unit_end();                     // lifecycle
 void key_unit_start();                     // keyboard
+void mouse_unit_start();                   // mouse
 
 }  // namespace pixaro

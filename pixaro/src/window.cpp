@@ -1,6 +1,6 @@
 // pixaro window: the window thread and its message loop, the window procedure with its
 // message table and hook slots, surface set-up and tear-down, the repaint from the
-// visual page, and the choice of the active page.
+// visual page, and the choice of the active and the visual page.
 #include "surfaces.h"
 
 namespace pixaro {
@@ -124,7 +124,18 @@ void tear_down_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     windowing::post_quit_message(0);
 }
 
+// Selects a page into page_dc and gives it the current colour table: palette changes
+// reach only the page that page_dc holds at the time.
+gdi::HBITMAP select_page(uint16_t page) {
+    gdi::HBITMAP previous = gdi::select_object(state.page_dc, state.pages[page]);
+    if (state.palette_mode) {
+        gdi::set_dib_color_table(state.page_dc, 0, state.colour_count, state.colour_table.data());
+    }
+    return previous;
+}
+
 // Copies the update rectangle, widened by one column and one row, from the visual page.
+// Call with draw_lock held.
 void copy_visual_page(const gdi::RECT& update) {
     int32_t width = update.right - update.left + 1;
     int32_t height = update.bottom - update.top + 1;
@@ -136,9 +147,15 @@ void copy_visual_page(const gdi::RECT& update) {
         blit();
         return;
     }
-    gdi::HBITMAP active = gdi::select_object(state.page_dc, state.pages[state.visual_page]);
+    gdi::HBITMAP active = select_page(state.visual_page);
     blit();
     gdi::select_object(state.page_dc, active);
+}
+
+// The page rule: 0 to 3 select that page; anything else (negative, or 4 and more) is 0.
+uint16_t page_number(int16_t page) {
+    uint16_t number = static_cast<uint16_t>(page);
+    return number < PAGE_COUNT ? number : 0;
 }
 
 LRESULT repaint(HWND window) {
@@ -224,20 +241,35 @@ LRESULT graph_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 void gr_set_active_page(int16_t page) {
     if (!begin_open_operation()) return;
-    uint16_t number = static_cast<uint16_t>(page);
-    if (number >= PAGE_COUNT) number = 0;
-    {
-        // A repaint reads active_page to know which page page_dc holds, so both change
-        // together under the lock.
-        DrawLock lock(state.draw_lock);
-        state.active_page = number;
-        gdi::select_object(state.page_dc, state.pages[state.active_page]);
-        if (state.palette_mode) {
-            gdi::set_dib_color_table(state.page_dc, 0, state.colour_count,
-                                     state.colour_table.data());
-        }
-    }
+    // A repaint reads active_page to know which page page_dc holds, so both change
+    // together under the lock.
+    DrawLock lock(state.draw_lock);
+    state.active_page = page_number(page);
+    select_page(state.active_page);
     state.draw_to_window = state.active_page == state.visual_page;
+}
+
+// The whole page is copied into the window's framebuffer under draw_lock, and the
+// window thread presents the framebuffer's changes under the same lock: what it shows
+// next is the new page entire, never part of each.
+void gr_set_visual_page(int16_t page) {
+    if (!begin_open_operation()) return;
+    DrawLock lock(state.draw_lock);
+    state.visual_page = page_number(page);
+    state.draw_to_window = state.active_page == state.visual_page;
+    lift_window_clip();
+    copy_visual_page(gdi::RECT{0, 0, state.surface_max_x, state.surface_max_y});
+    restore_window_clip();
+}
+
+uint16_t gr_get_visual_page() {
+    if (!begin_open_operation()) return 0;
+    return state.visual_page;
+}
+
+uint16_t gr_get_active_page() {
+    if (!begin_open_operation()) return 0;
+    return state.active_page;
 }
 
 }  // namespace pixaro

@@ -154,3 +154,19 @@ TEST_F(ScreenshotTest, AnUnusableFolderLeavesCloseWorking) {
 }
 
 }  // namespace
+
+TEST_F(ScreenshotTest, TheScreenshotShowsTheVisualPageNotTheActiveOne) {
+    setenv("PIXARO_SCREENSHOT", folder.c_str(), 1);
+    open_256();
+    gr_set_fill_style(1, 2);
+    gr_bar(0, 0, 319, 199);  // page 0: green
+    gr_set_active_page(1);
+    gr_set_fill_style(1, 4);
+    gr_bar(0, 0, 319, 199);  // page 1: red
+    gr_set_visual_page(1);
+    gr_set_active_page(0);
+    gr_close();
+    std::vector<fs::path> saved = pngs_in(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(decode_png(read_file(saved[0])).pixels[0], 0x0000A8u) << saved[0];
+}

@@ -71,6 +71,9 @@ void gr_set_custom_size(int32_t width, int32_t height);  // Sets the client size
 
 // ---- Pages and OpenGL -------------------------------------------------------------------
 void gr_set_active_page(int16_t page);      // Selects the page drawing goes to (0 to 3)
+void gr_set_visual_page(int16_t page);      // Shows a page (0 to 3) in the window, whole
+uint16_t gr_get_visual_page();              // Returns the page the window shows
+uint16_t gr_get_active_page();              // Returns the page drawing goes to
 void gr_set_opengl_target(bool to_window);  // Makes the window's or the page's context current
 
 // ---- Palette -----------------------------------------------------------------------------
@@ -116,6 +119,30 @@ void gr_out_text_xy(int16_t x, int16_t y, std::string_view text);  // Writes at 
 bool key_pressed();          // Tells whether a key byte is waiting
 uint8_t read_key();          // Waits for and takes one key byte; 0 at once when closed
 void delay_ms(uint16_t ms);  // Sleeps
+
+// ---- Mouse --------------------------------------------------------------------------------
+// Positions are client pixels of the drawing surface (whatever the window's zoom), not
+// relative to the viewport. Buttons are bits; an event's wheel is in notches, away from
+// the user positive.
+inline constexpr uint8_t MOUSE_LEFT = 1;
+inline constexpr uint8_t MOUSE_RIGHT = 2;
+inline constexpr uint8_t MOUSE_MIDDLE = 4;
+inline constexpr uint8_t MOUSE_NONE = 0;  // event kinds
+inline constexpr uint8_t MOUSE_DOWN = 1;
+inline constexpr uint8_t MOUSE_UP = 2;
+inline constexpr uint8_t MOUSE_WHEEL = 3;
+struct MouseEvent {
+    uint8_t kind = MOUSE_NONE;  // MOUSE_NONE when the queue was empty
+    uint8_t button = 0;         // MOUSE_DOWN, MOUSE_UP: the one button
+    int16_t x = 0;              // where the pointer was
+    int16_t y = 0;
+    int16_t wheel = 0;  // MOUSE_WHEEL: notches turned
+};
+int16_t mouse_x();              // Returns the pointer's last column
+int16_t mouse_y();              // Returns the pointer's last row
+uint8_t mouse_buttons();        // Returns the buttons held now
+bool mouse_event_waiting();     // Tells whether a mouse event is queued
+MouseEvent read_mouse_event();  // Takes the oldest of 32 queued events; MOUSE_NONE at once if none
 
 // ---- Named colours -----------------------------------------------------------------------
 // 256 colour values resolved for the open driver: an index of the nearest palette entry,
