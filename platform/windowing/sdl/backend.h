@@ -2,10 +2,9 @@
 // backend's files share. The backend is split by role: video start-up and the table of
 // operations (video.cpp), screen metrics and zoom (metrics.cpp), native windows
 // (windows.cpp), presenting (present.cpp), the event wait and event translation
-// (events.cpp), key codes (keymap.cpp), text conversion (text.cpp) and losing the
-// display (display_loss.cpp).
-// Only files under platform/windowing/sdl include SDL itself; this header does not, so
-// that the text conversion can be tested without it.
+// (events.cpp), mouse events (mouse.cpp), key codes (keymap.cpp), text conversion (text.cpp) and
+// losing the display (display_loss.cpp). Only files under platform/windowing/sdl include SDL
+// itself; this header does not, so that the text conversion can be tested without it.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "windowing/display.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform::windowing::sdl {
 
@@ -24,6 +24,8 @@ struct SdlWindow final : NativeWindow {
     SDL_Window* window = nullptr;
     int zoom = 1;                  // each client pixel shows as zoom x zoom screen pixels
     std::vector<uint8_t> scratch;  // a presented area in the window's pixel format
+    gdi::POINT pointer{};          // where the mouse last was, in client pixels
+    WPARAM buttons = 0;            // MK_ bits of the mouse buttons held
 };
 
 // The name under which an SDL window keeps its SdlWindow.
@@ -55,6 +57,9 @@ void close_all_windows();
 // From now on a lost connection to the display ends the process with one line on
 // standard error and status 1 (x11 only; other drivers are left as they are).
 void end_process_on_display_loss(std::string_view video_driver);
+
+// Mouse motion, button and wheel events turned into reports (mouse.cpp).
+void mouse_event(const SDL_Event& event);
 
 // The virtual-key code of a key by its SDL scancode, 0 for none. Keypad keys with
 // NumLock off are the cursor-block keys they are labelled with.

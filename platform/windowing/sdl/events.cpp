@@ -1,6 +1,6 @@
 // platform/windowing sdl backend, events: waiting for SDL events and waking that wait
 // from other threads, and SDL keyboard, text and window events turned into reports (key
-// messages, characters, close requests, exposure).
+// messages, characters, close requests, exposure); mouse events go to mouse.cpp.
 //
 // The Print key saves a screenshot (see save_screenshot); programs get no key byte
 // for it in any case.
@@ -112,6 +112,12 @@ void handle_event(const SDL_Event& event) {
             break;
         case SDL_QUIT:
             close_all_windows();
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            mouse_event(event);
             break;
         default:
             break;
