@@ -3,6 +3,7 @@
 // sequence of platform drawing calls on both surfaces under draw_lock.
 #include <cmath>
 
+#include "draw_elliptic.h"
 #include "surfaces.h"
 
 namespace pixaro {
@@ -45,6 +46,26 @@ void draw_pen_line(int16_t x, int16_t y) {
 }
 
 }  // namespace
+
+EllipticBox elliptic_box(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle,
+                         uint16_t x_radius, uint16_t y_radius) {
+    int32_t cx = to_surface_x(x);
+    int32_t cy = to_surface_y(y);
+    long double start = start_angle * RADIANS_PER_DEGREE;
+    long double end = end_angle * RADIANS_PER_DEGREE;
+    int32_t a = round_half_even(x_radius * std::cos(start));
+    int32_t b = round_half_even(x_radius * std::cos(end));
+    int32_t c = round_half_even(y_radius * std::sin(start));
+    int32_t d = round_half_even(y_radius * std::sin(end));
+    int32_t rx = x_radius;
+    int32_t ry = y_radius;
+    if (!state.aspect_unity) {
+        rx = corrected_radius(x_radius, state.aspect_x);
+        ry = corrected_radius(y_radius, state.aspect_y);
+    }
+    return EllipticBox{cx - rx,     cy - ry,          cx + rx + 1,
+                       cy + ry + 1, {cx + a, cy - c}, {cx + b, cy - d}};
+}
 
 void gr_put_pixel(int16_t x, int16_t y, uint32_t colour) {
     if (!begin_open_operation()) return;
@@ -110,22 +131,10 @@ void gr_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void gr_arc(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle, uint16_t x_radius,
             uint16_t y_radius) {
     if (!begin_open_operation()) return;
-    int32_t cx = to_surface_x(x);
-    int32_t cy = to_surface_y(y);
-    long double start = start_angle * RADIANS_PER_DEGREE;
-    long double end = end_angle * RADIANS_PER_DEGREE;
-    int32_t a = round_half_even(x_radius * std::cos(start));
-    int32_t b = round_half_even(x_radius * std::cos(end));
-    int32_t c = round_half_even(y_radius * std::sin(start));
-    int32_t d = round_half_even(y_radius * std::sin(end));
-    int32_t rx = x_radius;
-    int32_t ry = y_radius;
-    if (!state.aspect_unity) {
-        rx = corrected_radius(x_radius, state.aspect_x);
-        ry = corrected_radius(y_radius, state.aspect_y);
-    }
+    EllipticBox box = elliptic_box(x, y, start_angle, end_angle, x_radius, y_radius);
     draw_on_surfaces([&](gdi::HDC dc) {
-        gdi::arc(dc, cx - rx, cy - ry, cx + rx + 1, cy + ry + 1, cx + a, cy - c, cx + b, cy - d);
+        gdi::arc(dc, box.left, box.top, box.right, box.bottom, box.start.x, box.start.y, box.end.x,
+                 box.end.y);
     });
 }
 

@@ -241,6 +241,13 @@ void gr_close() {
     state.window_thread = nullptr;
 }
 
+// Constants cannot take the detected codes back; the caller reads gr_last_result().
+void gr_open(const int16_t& driver, const int16_t& mode, std::string_view title) {
+    int16_t opened_driver = driver;
+    int16_t opened_mode = mode;
+    gr_open(opened_driver, opened_mode, title);
+}
+
 bool gr_is_open() {
     return state.is_open.load();
 }

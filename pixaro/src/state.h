@@ -99,6 +99,7 @@ struct GraphState {
     Viewport viewport;                      // the viewport
     int16_t viewport_width = 0;             // x2 - x1
     int16_t viewport_height = 0;            // y2 - y1
+    TextSettings text;                      // text style, justification and spacing as last set
     bool gl_available = false;              // both OpenGL contexts exist
     gl::HGLRC gl_window_context = nullptr;  // context on window_dc
     gl::HGLRC gl_page_context = nullptr;    // context on page_dc

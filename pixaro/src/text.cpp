@@ -1,6 +1,9 @@
 // pixaro text: the 15 font slots and their set-up at open, installing families, the text
-// style (slot, weight, underline, italic, direction, size), alignment and spacing, and
-// text output at the current position, after which the current position follows the text.
+// style (slot, weight, underline, italic, direction, size), alignment and spacing, text
+// output at the current position, after which the current position follows the text,
+// and the extent a text would cover.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -84,6 +87,18 @@ std::optional<uint32_t> vertical_alignment(int16_t code) {
     }
 }
 
+// What gr_out_text would cover with the current font and spacing: along the baseline
+// and across it. Zero on a closed graph.
+gdi::SIZE text_extent(std::string_view text) {
+    gdi::SIZE extent;
+    if (!begin_open_operation()) return extent;
+    std::string_view shown = limit_text(text);
+    DrawLock lock(state.draw_lock);
+    gdi::get_text_extent_point_32(state.page_dc, shown.data(), static_cast<int>(shown.size()),
+                                  &extent);
+    return extent;
+}
+
 }  // namespace
 
 void font_slots_init() {
@@ -119,6 +134,9 @@ void gr_set_text_style(uint16_t font, uint16_t direction, uint16_t size) {
         return;
     }
     gdi::LOGFONTA description = describe_font(code, face, direction, size);
+    state.text.font = font;
+    state.text.direction = direction;
+    state.text.size = size;
     replace_object(gdi::create_font_indirect(description), state.font_handle, state.stock_font);
 }
 
@@ -130,12 +148,16 @@ void gr_set_text_justify(int16_t horizontal, int16_t vertical) {
         set_result(GR_BAD_PARAM);
         return;
     }
+    state.text.horizontal = horizontal;
+    state.text.vertical = vertical;
     uint32_t align = *across | *down | gdi::TA_UPDATECP;
     apply_to_surfaces([&](gdi::HDC dc) { gdi::set_text_align(dc, align); });
 }
 
 void gr_set_text_spacing(uint16_t extra, uint16_t break_extra) {
     if (!begin_open_operation()) return;
+    state.text.extra = extra;
+    state.text.break_extra = break_extra;
     apply_to_surfaces([&](gdi::HDC dc) { gdi::set_text_character_extra(dc, extra); });
     apply_to_surfaces([&](gdi::HDC dc) { gdi::set_text_justification(dc, break_extra, 1); });
 }
@@ -154,6 +176,14 @@ void gr_out_text(std::string_view text) {
 void gr_out_text_xy(int16_t x, int16_t y, std::string_view text) {
     gr_move_to(x, y);
     gr_out_text(text);
+}
+
+int16_t gr_text_width(std::string_view text) {
+    return static_cast<int16_t>(std::min<int32_t>(text_extent(text).cx, INT16_MAX));
+}
+
+int16_t gr_text_height(std::string_view text) {
+    return static_cast<int16_t>(std::min<int32_t>(text_extent(text).cy, INT16_MAX));
 }
 
 }  // namespace pixaro
