@@ -74,4 +74,38 @@ TEST(SdlText, TypedTextBecomesWindows1252AndUnmappableCharactersAreDropped) {
     }
 }
 
+// The events SDL delivers for a key pressed beside the right Alt (taken from SDL 2.26
+// under X11): the key's scancode and the layout's symbol for it, with KMOD_RALT, then the
+// text. German AltGr+Q, +7 and +ß type @ { \; a US layout's right Alt is a plain Alt,
+// whose text is the key's own character.
+TEST(SdlKeymap, AltGrTextIsToldFromThePlainAltsText) {
+    struct AltGrCase {
+        const char* name;
+        int scancode;
+        bool shift;
+        uint32_t key_symbol;
+        const char* text;
+        bool altgr;
+    };
+    const AltGrCase cases[] = {
+        {"German AltGr+Q", 20, false, 'q', "@", true},
+        {"German AltGr+7", 36, false, '7', "{", true},
+        {"German AltGr+sharp s", 45, false, 0xDF, "\\", true},
+        {"German AltGr+E (euro)", 8, false, 'e', "\xE2\x82\xAC", true},
+        {"French AltGr+0", 39, false, 0xE0, "@", true},
+        {"German AltGr+Greek omega (no byte)", 20, true, 'q', "\xCE\xA9", false},
+        {"US right Alt+Q", 20, false, 'q', "q", false},
+        {"US right Alt+Shift+Q", 20, true, 'q', "Q", false},
+        {"US right Alt+Shift+7", 36, true, '7', "&", false},
+        {"US right Alt+minus", 45, false, '-', "-", false},
+        {"German right Alt+Y key (z)", 28, false, 'z', "z", false},
+    };
+    for (const AltGrCase& c : cases) {
+        uint32_t vk = platform::windowing::sdl::virtual_key(c.scancode, false);
+        EXPECT_EQ(platform::windowing::sdl::is_altgr_text(vk, c.shift, c.key_symbol, c.text),
+                  c.altgr)
+            << c.name;
+    }
+}
+
 }  // namespace

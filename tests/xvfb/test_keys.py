@@ -1,7 +1,8 @@
 """Real-window test of the keyboard: xdotool types into the probe's window under Xvfb and
 the probe reports the bytes read_key returns. The expected bytes are worked out by hand
 from the key translation tables: a key that types a character gives its code, another
-key gives 0 and a code."""
+key gives 0 and a code. With the server's layout switched to German (setxkbmap), AltGr
+types its characters as well as giving the key's Ctrl+Alt bytes."""
 
 import os
 import signal
@@ -30,6 +31,48 @@ KEY_CASES = [
 ]
 CLOSE_PAIR = [0, 107]
 HOME = [0, 71]
+
+
+# Typed with the German layout on the server: AltGr counts as Ctrl+Alt for the key's own
+# translation, and the character it types follows.
+ALTGR_CASES = [
+    (["ISO_Level3_Shift", "q"], [0, 16, ord("@")], "Alt rule for Q, then @"),
+    (["ISO_Level3_Shift", "7"], [0, 7, 0, 126, ord("{")], "Ctrl rule, Alt rule for 7, then {"),
+    (["ISO_Level3_Shift", "ssharp"], [ord("\\")], "no rule for the key, then \\"),
+    (["z"], [ord("z")], "a plain key types the layout's character"),
+]
+
+
+class AltGrTest(unittest.TestCase):
+    def setUp(self):
+        self.display = harness.start_display()
+        self.addCleanup(self.display.stop)
+
+    def start_probe(self, layout):
+        self.display.run_tool(["setxkbmap", "-layout", layout])
+        self.program, self.window, _ = probe_runner.start(self.display, "pixaro altgr")
+        self.display.focus(self.window)
+
+    def hold_and_press(self, modifier, key):
+        self.display.run_tool(["xdotool", "keydown", modifier, "key", key, "keyup", modifier])
+
+    def test_german_altgr_types_at_brace_and_backslash(self):
+        self.start_probe("de")
+        for keys, _, _ in ALTGR_CASES:
+            if len(keys) == 2:
+                self.hold_and_press(*keys)
+            else:
+                self.display.press(keys, self.window)
+        received = probe_runner.stop(self.display, self.program, self.window)
+        expected = [b for _, bytes_, _ in ALTGR_CASES for b in bytes_]
+        self.assertEqual(expected, received, f"{ALTGR_CASES}\n{self.program.describe_output()}")
+
+    def test_us_right_alt_is_a_plain_alt(self):
+        self.start_probe("us")
+        self.hold_and_press("Alt_R", "a")
+        self.hold_and_press("Alt_R", "7")
+        received = probe_runner.stop(self.display, self.program, self.window)
+        self.assertEqual([0, 30, 0, 126], received, self.program.describe_output())
 
 
 class KeysTest(unittest.TestCase):

@@ -67,6 +67,10 @@ uint32_t virtual_key(int scancode, bool num_lock);
 
 // UTF-8 text as Windows-1252 bytes; characters without such a byte are dropped.
 std::string utf8_to_windows_1252(std::string_view utf8);
+// Whether text typed while the right Alt alone is held is a character that the layout's
+// AltGr types (German AltGr+Q: "@") rather than the key's own character typed beside a
+// plain Alt. key_symbol is the layout's symbol for the key (SDL's key code).
+bool is_altgr_text(uint32_t vk, bool shift, uint32_t key_symbol, std::string_view text);
 // Windows-1252 bytes as UTF-8 (the five unassigned bytes become U+FFFD).
 std::string windows_1252_to_utf8(std::string_view bytes);
 

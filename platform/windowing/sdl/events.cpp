@@ -10,6 +10,11 @@
 // character. Text typed while Ctrl or Alt is down is dropped, so a combination never
 // types twice and Alt combinations type nothing.
 //
+// AltGr: on layouts where the right Alt is AltGr (German, French, ...) SDL reports it as
+// a right Alt, and the text event that follows the key carries the AltGr character. A
+// key pressed with the right Alt alone whose text is such a character counts as pressed
+// with Ctrl+Alt (as the platform reports AltGr) and its character is delivered.
+//
 // SDL sends a key's text right after the key-down event that typed it, so the text
 // takes that event's modifiers. The modifier state of the moment the text is handled
 // would be wrong whenever later key events were pumped in the same batch (a program
@@ -29,8 +34,10 @@ namespace {
 std::atomic<uint32_t> wake_event_type{0};
 std::atomic<bool> wake_pending{false};
 
-// The modifiers of the last key-down event handled; used on the display's thread only.
+// The modifiers of the last key-down event handled, and whether its text is an AltGr
+// character to deliver; used on the display's thread only.
 uint8_t last_key_down_modifiers = 0;
+bool altgr_text_pending = false;
 
 HWND owner_of(uint32_t window_id) {
     SdlWindow* native = native_of(window_id);
@@ -55,10 +62,25 @@ int16_t key_event_char(uint32_t vk, uint8_t modifiers) {
     return -1;
 }
 
+// SDL queues a key's text right behind its key event: the next queued event tells.
+bool types_altgr_character(const SDL_KeyboardEvent& key, uint32_t vk) {
+    uint16_t held = key.keysym.mod;
+    if ((held & KMOD_RALT) == 0 || (held & (KMOD_LALT | KMOD_CTRL)) != 0) return false;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT) {
+        return false;
+    }
+    return is_altgr_text(vk, (held & KMOD_SHIFT) != 0, static_cast<uint32_t>(key.keysym.sym),
+                         next.text.text);
+}
+
 void key_down(const SDL_KeyboardEvent& key) {
     HWND window = owner_of(key.windowID);
     uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
     uint8_t modifiers = modifier_bits(key.keysym.mod);
+    altgr_text_pending = vk != 0 && types_altgr_character(key, vk);
+    if (altgr_text_pending) modifiers |= MOD_CONTROL_DOWN;
     last_key_down_modifiers = modifiers;
     if (window == nullptr || vk == 0) return;
     report_key_down(window, vk, modifiers, key_event_char(vk, modifiers), key.repeat != 0);
@@ -74,7 +96,11 @@ void key_up(const SDL_KeyboardEvent& key) {
 void text_input(const SDL_TextInputEvent& text) {
     HWND window = owner_of(text.windowID);
     uint8_t modifiers = last_key_down_modifiers;
-    if (window == nullptr || (modifiers & (MOD_CONTROL_DOWN | MOD_ALT_DOWN)) != 0) return;
+    bool altgr = altgr_text_pending;
+    altgr_text_pending = false;
+    if (window == nullptr || (!altgr && (modifiers & (MOD_CONTROL_DOWN | MOD_ALT_DOWN)) != 0)) {
+        return;
+    }
     for (char byte : utf8_to_windows_1252(text.text)) {
         report_char(window, static_cast<uint8_t>(byte), modifiers);
     }

@@ -1,5 +1,6 @@
 // platform/windowing sdl text: conversion between UTF-8 (SDL's text input and window
-// titles) and Windows-1252 (the bytes that character messages and titles carry).
+// titles) and Windows-1252 (the bytes that character messages and titles carry), and
+// telling an AltGr character from a plain Alt's text.
 #include <array>
 
 #include "windowing/sdl/backend.h"
@@ -80,6 +81,18 @@ std::string windows_1252_to_utf8(std::string_view bytes) {
     for (char byte : bytes)
         append_utf8(utf8, byte_code_point(static_cast<uint8_t>(byte)));
     return utf8;
+}
+
+// On a US layout the text typed beside a right Alt is the key's own character at its
+// Shift level; a character other than that, and other than the layout's own symbol for
+// the key, comes from AltGr.
+bool is_altgr_text(uint32_t vk, bool shift, uint32_t key_symbol, std::string_view text) {
+    std::string bytes = utf8_to_windows_1252(text);
+    if (bytes.size() != 1) return false;
+    auto typed = static_cast<uint8_t>(bytes[0]);
+    if (typed == us_layout_char(vk, shift ? MOD_SHIFT_DOWN : 0)) return false;
+    auto lower = static_cast<uint32_t>(typed >= 'A' && typed <= 'Z' ? typed - 'A' + 'a' : typed);
+    return lower != key_symbol;
 }
 
 }  // namespace platform::windowing::sdl
