@@ -7,16 +7,17 @@
 using namespace pixaro;
 
 int main() {
-    int16_t driver = DRV_256_COLORS, mode = MODE_640X480;
-    gr_open(driver, mode, "pixaro shapes");
+    gr_open(DRV_256_COLORS, MODE_640X480, "pixaro shapes");
     int16_t result = gr_last_result();  // without OpenGL the graph still works
     if (result != GR_OK && result != GR_NO_OPENGL) {
-        std::fprintf(stderr, "shapes: cannot open the graph (result %d)\n", result);
+        std::string_view reason = gr_result_message(result);
+        std::fprintf(stderr, "shapes: cannot open the graph (result %d): %.*s\n", result,
+                     static_cast<int>(reason.size()), reason.data());
         return 1;
     }
     gr_set_color(14);  // yellow in the default palette
     gr_rectangle(40, 40, 240, 160);
-    gr_set_fill_style(1, 4);  // solid red
+    gr_set_fill_style(FILL_SOLID, 4);  // red
     gr_bar(60, 60, 220, 140);
     gr_set_color(11);
     gr_circle(420, 120, 80);

@@ -1,11 +1,24 @@
 // Snow programs, start-up: the failure messages for each result code of gr_open.
 #include "startup.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "pixaro/pixaro.h"
 
 namespace snow {
+
+namespace {
+
+// The library's sentence for a result, as part of a line: lower-case start, no full stop.
+std::string lowered(std::string_view sentence) {
+    std::string part(sentence.substr(0, sentence.size() - 1));
+    if (!part.empty())
+        part[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(part[0])));
+    return part;
+}
+
+}  // namespace
 
 std::string open_failure_message(int16_t result) {
     switch (result) {
@@ -27,7 +40,8 @@ std::string open_failure_message(int16_t result) {
             return "cannot open the graph: PIXARO_KEYS holds a bad item (named on the line "
                    "above); fix or unset it";
         default:
-            return "cannot open the graph: error " + std::to_string(result) +
+            return "cannot open the graph: error " + std::to_string(result) + ", " +
+                   lowered(pixaro::gr_result_message(result)) +
                    " (a fault in the program: please report it)";
     }
 }

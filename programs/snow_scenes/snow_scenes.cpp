@@ -11,7 +11,6 @@ namespace snow_scenes {
 
 namespace {
 
-constexpr int16_t SOLID_LINE = 0;
 constexpr uint16_t NO_PATTERN = 0;
 constexpr int32_t WALL_LEFT = 200;
 constexpr int32_t WALL_RIGHT = 400;
@@ -157,7 +156,7 @@ void switch_to_scene_2() {
 // Flakes start below max_x and max_y, so never in the last column or row.
 void set_up_scene_2() {
     place_flakes(max_x, max_y);
-    pixaro::gr_set_line_style(SOLID_LINE, NO_PATTERN, PICTURE_2_THICKNESS);
+    pixaro::gr_set_line_style(pixaro::LINE_SOLID, NO_PATTERN, PICTURE_2_THICKNESS);
     pixaro::gr_set_color(PICTURE_2_COLOUR);
     draw_walls();
     draw_ground();

@@ -73,7 +73,7 @@ TEST(StartupTest, EachFailedOpenHasOneLineNamingTheReasonAndWhatToDo) {
         {pixaro::GR_FONT_NOT_FOUND, "fonts", "install"},
         {pixaro::GR_NO_FONT, "fonts", "install"},
         {pixaro::GR_BAD_MODE, "screen is too small", "larger"},
-        {pixaro::GR_BAD_DRIVER, "error -2", "report"},
+        {pixaro::GR_BAD_DRIVER, "error -2, the driver code is not one of the drivers", "report"},
         {pixaro::GR_BAD_PARAM, "PIXARO_KEYS", "unset"},
     };
     for (const MessageCase& c : cases) {
