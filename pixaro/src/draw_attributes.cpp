@@ -92,8 +92,8 @@ void gr_set_bk_color(uint32_t colour) {
 
 void gr_move_to(int16_t x, int16_t y) {
     if (!begin_open_operation()) return;
-    state.cur_x = x;
-    state.cur_y = y;
+    state.cur.x = x;
+    state.cur.y = y;
     int16_t surface_x = to_surface_x(x);
     int16_t surface_y = to_surface_y(y);
     apply_to_surfaces([&](gdi::HDC dc) { gdi::move_to_ex(dc, surface_x, surface_y, nullptr); });
@@ -112,7 +112,7 @@ void gr_set_line_style(int16_t style, uint16_t pattern, uint16_t thickness) {
     pen.lopnStyle = PEN_STYLES[static_cast<std::size_t>(style)];
     pen.lopnWidth.x = thickness;
     pen.lopnColor = translate_colour(state.draw_colour);
-    replace_object(gdi::create_pen_indirect(pen), state.pen_handle, state.stock_pen);
+    replace_object(gdi::create_pen_indirect(pen), state.pen_handle);
 }
 
 void gr_set_fill_style(int16_t style, uint32_t colour) {
@@ -126,7 +126,7 @@ void gr_set_fill_style(int16_t style, uint32_t colour) {
     brush->lbColor = translate_colour(colour);
     state.fill_style = style;
     state.fill_colour = colour;
-    replace_object(gdi::create_brush_indirect(*brush), state.brush_handle, state.stock_brush);
+    replace_object(gdi::create_brush_indirect(*brush), state.brush_handle);
 }
 
 void gr_set_fill_pattern(FillPattern pattern, uint32_t colour) {
@@ -135,8 +135,8 @@ void gr_set_fill_pattern(FillPattern pattern, uint32_t colour) {
     gdi::COLORREF background = translate_colour(state.bk_colour);
     {
         DrawLock lock(state.draw_lock);
-        if (state.pattern_bitmap != nullptr) gdi::delete_object(state.pattern_bitmap);
-        state.pattern_bitmap = gdi::create_compatible_bitmap(state.page_dc, 8, 8);
+        state.pattern_bitmap.reset();
+        state.pattern_bitmap.reset(gdi::create_compatible_bitmap(state.page_dc, 8, 8));
         gdi::select_object(state.pattern_dc, state.pattern_bitmap);
         paint_pattern(pattern, foreground, background);
         gdi::select_object(state.pattern_dc, state.stock_bitmap);
@@ -169,8 +169,8 @@ void gr_set_viewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) 
     state.viewport = Viewport{x1, y1, x2, y2, clip};
     state.viewport_width = static_cast<int16_t>(x2 - x1);
     state.viewport_height = static_cast<int16_t>(y2 - y1);
-    state.origin_x = x1;
-    state.origin_y = y1;
+    state.origin.x = x1;
+    state.origin.y = y1;
     gr_move_to(0, 0);
     DrawLock lock(state.draw_lock);
     if (clip) {
@@ -181,8 +181,8 @@ void gr_set_viewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) 
 }
 
 void gr_set_aspect_ratio(uint16_t x, uint16_t y) {
-    state.aspect_x = x;
-    state.aspect_y = y;
+    state.aspect.x = x;
+    state.aspect.y = y;
     state.aspect_unity = x == 10000 && y == 10000;
 }
 

@@ -76,7 +76,7 @@ void gr_flood_fill(int16_t x, int16_t y, uint32_t border_colour) {
         return;
     }
     if (!state.draw_to_window) return;
-    gdi::bit_blt(state.window_dc, 0, 0, state.surface_max_x + 1, state.surface_max_y + 1,
+    gdi::bit_blt(state.window_dc, 0, 0, state.surface_max.x + 1, state.surface_max.y + 1,
                  state.page_dc, 0, 0, gdi::SRCCOPY);
 }
 

@@ -71,7 +71,7 @@ uint32_t unreadable_value() {
 
 // The surface pixels gr_get_pixel can read: the surface met with the viewport clip.
 gdi::RECT readable_area() {
-    gdi::RECT area{0, 0, state.surface_max_x + 1, state.surface_max_y + 1};
+    gdi::RECT area{0, 0, state.surface_max.x + 1, state.surface_max.y + 1};
     if (!state.viewport.clip) return area;
     return gdi::RECT{std::max<int32_t>(area.left, state.viewport.x1),
                      std::max<int32_t>(area.top, state.viewport.y1),
@@ -82,15 +82,15 @@ gdi::RECT readable_area() {
 // Copies the block's rows out of the active page, one page row at a time.
 void copy_out(const Block& block, uint8_t* values) {
     const std::size_t size = bytes_per_pixel();
-    const int32_t page_width = state.surface_max_x + 1;
+    const int32_t page_width = state.surface_max.x + 1;
     const gdi::RECT readable = readable_area();
-    const gdi::BITMAPINFOHEADER header = bits_header(page_width, state.surface_max_y + 1);
+    const gdi::BITMAPINFOHEADER header = bits_header(page_width, state.surface_max.y + 1);
     const gdi::HBITMAP page = state.pages[state.active_page];
     uint8_t outside[4];
     write_number(outside, unreadable_value());
     std::vector<uint8_t> row(static_cast<std::size_t>(page_width) * size);
     for (int32_t i = 0; i < block.height; ++i) {
-        const int64_t y = state.origin_y + int64_t{block.top} + i;
+        const int64_t y = state.origin.y + int64_t{block.top} + i;
         const bool row_readable = y >= readable.top && y < readable.bottom;
         if (row_readable) {
             gdi::get_di_bits(state.page_dc, page, static_cast<uint32_t>(y), 1, row, header,
@@ -98,7 +98,7 @@ void copy_out(const Block& block, uint8_t* values) {
         }
         uint8_t* out = values + static_cast<std::size_t>(i) * block.width * size;
         for (int32_t j = 0; j < block.width; ++j) {
-            const int64_t x = state.origin_x + int64_t{block.left} + j;
+            const int64_t x = state.origin.x + int64_t{block.left} + j;
             const bool readable_pixel = row_readable && x >= readable.left && x < readable.right;
             const uint8_t* from = readable_pixel ? row.data() + x * size : outside;
             std::memcpy(out + static_cast<std::size_t>(j) * size, from, size);

@@ -35,7 +35,7 @@ void plot_pattern_point(int32_t x, int32_t y, intptr_t) {
 void draw_pattern_line(int16_t x, int16_t y) {
     DrawLock lock(state.draw_lock);
     state.callback_scratch = 0;
-    gdi::line_dda(state.cur_x, state.cur_y, x, y, plot_pattern_point, 0);
+    gdi::line_dda(state.cur.x, state.cur.y, x, y, plot_pattern_point, 0);
 }
 
 void draw_pen_line(int16_t x, int16_t y) {
@@ -60,8 +60,8 @@ EllipticBox elliptic_box(int16_t x, int16_t y, uint16_t start_angle, uint16_t en
     int32_t rx = x_radius;
     int32_t ry = y_radius;
     if (!state.aspect_unity) {
-        rx = corrected_radius(x_radius, state.aspect_x);
-        ry = corrected_radius(y_radius, state.aspect_y);
+        rx = corrected_radius(x_radius, state.aspect.x);
+        ry = corrected_radius(y_radius, state.aspect.y);
     }
     return EllipticBox{cx - rx,     cy - ry,          cx + rx + 1,
                        cy + ry + 1, {cx + a, cy - c}, {cx + b, cy - d}};
@@ -82,7 +82,7 @@ uint32_t gr_get_pixel(int16_t x, int16_t y) {
     {
         DrawLock lock(state.draw_lock);
         colour =
-            gdi::get_pixel(state.page_dc, int32_t{x} + state.origin_x, int32_t{y} + state.origin_y);
+            gdi::get_pixel(state.page_dc, int32_t{x} + state.origin.x, int32_t{y} + state.origin.y);
     }
     if (!state.palette_mode) return colour;
     return gdi::get_nearest_palette_index(state.palette_handle, colour);

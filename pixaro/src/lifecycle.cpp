@@ -62,8 +62,9 @@ std::optional<DriverFormat> driver_format(int16_t driver) {
 
 // The client size of MODE_CUSTOM. A size that is not positive never fits.
 ClientSize custom_client_size() {
-    if (state.custom_width <= 0 || state.custom_height <= 0) return {NEVER_FITS, NEVER_FITS};
-    return {state.custom_width, state.custom_height};
+    if (state.custom_size.width <= 0 || state.custom_size.height <= 0)
+        return {NEVER_FITS, NEVER_FITS};
+    return {state.custom_size.width, state.custom_size.height};
 }
 
 // The mode table: the client size a mode is built around.
@@ -88,9 +89,9 @@ ClientSize mode_client_size(int16_t mode, int32_t fx, int32_t fy) {
         case MODE_SYSTEM_DEFAULT:
             return {-fx, -fy};
         case MODE_SCREEN_FRAMED:
-            return {state.screen_width - fx, state.screen_height - fy};
+            return {state.screen.width - fx, state.screen.height - fy};
         case MODE_FULL_SCREEN:
-            return {state.screen_width, state.screen_height};
+            return {state.screen.width, state.screen.height};
         case MODE_CUSTOM:
             return custom_client_size();
         default:
@@ -99,7 +100,7 @@ ClientSize mode_client_size(int16_t mode, int32_t fx, int32_t fy) {
 }
 
 bool fits_screen(int64_t width, int64_t height) {
-    return width <= state.screen_width && height <= state.screen_height;
+    return width <= state.screen.width && height <= state.screen.height;
 }
 
 // Turns driver and mode into the window's outer size, style and page format. The outer
@@ -112,12 +113,12 @@ void resolve_mode() {
     int64_t outer_width = int64_t{client.width} + fx;
     int64_t outer_height = int64_t{client.height} + fy;
     if (fits_screen(outer_width, outer_height)) {
-        state.window_width = static_cast<int32_t>(outer_width);
-        state.window_height = static_cast<int32_t>(outer_height);
+        state.window_size.width = static_cast<int32_t>(outer_width);
+        state.window_size.height = static_cast<int32_t>(outer_height);
         state.window_style = CAPTIONED_STYLE;
     } else if (fits_screen(client.width, client.height)) {
-        state.window_width = client.width;
-        state.window_height = client.height;
+        state.window_size.width = client.width;
+        state.window_size.height = client.height;
         state.window_style = windowing::WS_POPUP;
     } else {
         set_result(GR_BAD_MODE);
@@ -216,8 +217,8 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
     gr_set_active_page(0);
     font_slots_init();
     if (result() != GR_OK) return;
-    state.clip_region = nullptr;
-    state.pattern_bitmap = nullptr;
+    state.clip_region.reset();
+    state.pattern_bitmap.reset();
     gr_defaults();
     gl_setup();
     show_graph_window();
@@ -281,18 +282,18 @@ void gr_defaults() {
 }
 
 int16_t gr_max_x() {
-    return static_cast<int16_t>(state.surface_max_x);
+    return static_cast<int16_t>(state.surface_max.x);
 }
 int16_t gr_max_y() {
-    return static_cast<int16_t>(state.surface_max_y);
+    return static_cast<int16_t>(state.surface_max.y);
 }
 int16_t gr_last_result() {
     return result();
 }
 
 void gr_set_custom_size(int32_t width, int32_t height) {
-    state.custom_width = width;
-    state.custom_height = height;
+    state.custom_size.width = width;
+    state.custom_size.height = height;
 }
 
 void graph_unit_start() {
@@ -301,8 +302,8 @@ void graph_unit_start() {
     state.driver = -1;
     state.key_hook_slot = nullptr;
     state.mouse_hook_slot = nullptr;
-    state.screen_width = windowing::get_system_metrics(windowing::SM_CXSCREEN);
-    state.screen_height = windowing::get_system_metrics(windowing::SM_CYSCREEN);
+    state.screen.width = windowing::get_system_metrics(windowing::SM_CXSCREEN);
+    state.screen.height = windowing::get_system_metrics(windowing::SM_CYSCREEN);
 }
 
 void graph_unit_end() {

@@ -20,12 +20,12 @@ void begin_query() {
 
 int16_t gr_get_x() {
     begin_query();
-    return static_cast<int16_t>(state.cur_x);
+    return static_cast<int16_t>(state.cur.x);
 }
 
 int16_t gr_get_y() {
     begin_query();
-    return static_cast<int16_t>(state.cur_y);
+    return static_cast<int16_t>(state.cur.y);
 }
 
 uint32_t gr_get_color() {
@@ -82,8 +82,8 @@ TextSettings gr_get_text_settings() {
 
 AspectRatio gr_get_aspect_ratio() {
     begin_query();
-    return AspectRatio{static_cast<uint16_t>(state.aspect_x),
-                       static_cast<uint16_t>(state.aspect_y)};
+    return AspectRatio{static_cast<uint16_t>(state.aspect.x),
+                       static_cast<uint16_t>(state.aspect.y)};
 }
 
 }  // namespace pixaro

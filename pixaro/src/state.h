@@ -1,6 +1,6 @@
-// pixaro state: GraphState, the library's one global state record, and the small
-// helpers every module uses to read it. The record is zero at program start; its
-// fields keep the documented order, each with its meaning.
+// pixaro state: GraphState, the library's one global state record, the small types
+// its fields are made of, and the result-code helpers every operation uses. The record is zero at
+// program start; its fields keep the documented order, each with its meaning.
 #pragma once
 
 #include <array>
@@ -36,59 +36,102 @@ struct Viewport {
     bool clip = false;
 };
 
-// The named colours are public variables of their own (pixaro.h); everything else the
-// library keeps between calls is here.
+// A width and height in pixels.
+struct Size {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A point in pixels; what it is relative to is said where it is kept.
+struct Position {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Horizontal and vertical aspect factors; 10000 stands for 1.
+struct AspectFactors {
+    uint32_t x = 0;
+    uint32_t y = 0;
+};
+
+// A platform object the library creates and deletes: reset() deletes the one held (and
+// may take a new one), so a tear-down names only the order in which objects go. An
+// object still selected into a device context cannot be deleted: select it out first.
+template <typename Handle>
+class Owned {
+  public:
+    Owned() = default;
+    ~Owned() { reset(); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    operator Handle() const { return handle_; }
+    Handle get() const { return handle_; }
+    void reset(Handle handle = nullptr) {
+        if (handle_ != nullptr) destroy(handle_);
+        handle_ = handle;
+    }
+
+  private:
+    static void destroy(gdi::HDC dc) { gdi::delete_dc(dc); }
+    template <typename Object>
+    static void destroy(Object object) {
+        gdi::delete_object(object);
+    }
+
+    Handle handle_ = nullptr;
+};
+
+// Everything the library keeps between calls, except two things with records of their
+// own: the named colours are public variables (pixaro.h), and the key queue lives in
+// keyboard.cpp. The queue is written by the window thread and read by the program's
+// thread under a lock of its own (key_lock), never together with draw_lock, so no code
+// that draws can reach it; it lives and dies with the window (its lock is made and
+// deleted by the key hook at WM_CREATE and WM_DESTROY).
 struct GraphState {
     WindowHook key_hook_slot = nullptr;    // keyboard hook the window procedure calls
     WindowHook mouse_hook_slot = nullptr;  // mouse hook the window procedure calls
     std::atomic<bool> is_open{false};      // window and surfaces exist
     bool palette_mode = false;             // pages are indexed and a logical palette exists
-    int32_t screen_width = 0;              // primary screen, read at unit start-up
-    int32_t screen_height = 0;
-    int16_t driver = 0;                   // driver of the current or last open; -1 at start-up
-    int16_t mode = 0;                     // mode of the current or last open
-    std::atomic<int16_t> last_result{0};  // result code of the most recent operation
-    int32_t custom_width = 0;             // client size for MODE_CUSTOM
-    int32_t custom_height = 0;
-    int32_t window_width = 0;  // outer size to create; 0: the system chooses
-    int32_t window_height = 0;
-    uint32_t window_style = 0;   // style bits for window creation
-    uint8_t bits_per_pixel = 0;  // colour depth of the pages
-    uint16_t colour_count = 0;   // palette capacity, 2^bits_per_pixel (palette drivers)
-    uint16_t palette_size = 0;   // entries last loaded into the palette
+    Size screen;                           // primary screen, read at unit start-up
+    int16_t driver = 0;                    // driver of the current or last open; -1 at start-up
+    int16_t mode = 0;                      // mode of the current or last open
+    std::atomic<int16_t> last_result{0};   // result code of the most recent operation
+    Size custom_size;                      // client size for MODE_CUSTOM
+    Size window_size;                      // outer size to create; 0: the system chooses
+    uint32_t window_style = 0;             // style bits for window creation
+    uint8_t bits_per_pixel = 0;            // colour depth of the pages
+    uint16_t colour_count = 0;             // palette capacity, 2^bits_per_pixel (palette drivers)
+    uint16_t palette_size = 0;             // entries last loaded into the palette
     windowing::HWND window_handle = nullptr;   // the graph window
     std::string window_title;                  // caption, at most 255 bytes
     threads::HTHREAD window_thread = nullptr;  // from gr_open until gr_close saw it end
-    int32_t surface_max_x = 0;                 // client width - 1
-    int32_t surface_max_y = 0;                 // client height - 1
-    int32_t origin_x = 0;                      // viewport origin, added to every coordinate
-    int32_t origin_y = 0;
-    int32_t cur_x = 0;  // current position, viewport-relative
-    int32_t cur_y = 0;
-    uint32_t aspect_x = 0;  // aspect factors, 10000 stands for 1
-    uint32_t aspect_y = 0;
-    bool aspect_unity = false;                     // both factors are 10000
-    gdi::HDC window_dc = nullptr;                  // the window's own device context
-    gdi::HDC page_dc = nullptr;                    // memory device context holding the active page
-    gdi::HDC pattern_dc = nullptr;                 // memory device context for the fill pattern
-    gdi::HPALETTE palette_handle = nullptr;        // logical palette (palette drivers)
-    gdi::HPALETTE stock_palette = nullptr;         // palette window_dc held when obtained
-    gdi::HPEN pen_handle = nullptr;                // current pen
-    gdi::HPEN stock_pen = nullptr;                 // pen window_dc held when obtained
-    gdi::HBRUSH brush_handle = nullptr;            // current fill brush
-    gdi::HBRUSH stock_brush = nullptr;             // brush window_dc held when obtained
-    gdi::HFONT font_handle = nullptr;              // current font
-    gdi::HFONT stock_font = nullptr;               // font window_dc held when obtained
-    gdi::HBITMAP pattern_bitmap = nullptr;         // 8x8 bitmap of the user fill pattern
-    gdi::HBITMAP stock_bitmap = nullptr;           // bitmap page_dc held when created
-    std::array<gdi::HBITMAP, PAGE_COUNT> pages{};  // the four page surfaces
-    std::vector<gdi::RGBQUAD> colour_table;        // colour_count entries (palette drivers)
-    threads::CRITICAL_SECTION draw_lock;           // orders drawing against the window's repaint
-    bool draw_to_window = false;                   // drawing goes to window_dc as well as page_dc
-    uint16_t visual_page = 0;                      // page shown in the window
-    uint16_t active_page = 0;                      // page drawing goes to
+    Position surface_max;                      // last column and row: client size - 1
+    Position origin;                           // viewport origin, added to every coordinate
+    Position cur;                              // current position, viewport-relative
+    AspectFactors aspect;                      // the factors arcs correct their radii by
+    bool aspect_unity = false;                 // both factors are 10000
+    gdi::HDC window_dc = nullptr;              // the window's own device context
+    Owned<gdi::HDC> page_dc;                   // memory device context holding the active page
+    Owned<gdi::HDC> pattern_dc;                // memory device context for the fill pattern
+    Owned<gdi::HPALETTE> palette_handle;       // logical palette (palette drivers)
+    gdi::HPALETTE stock_palette = nullptr;     // palette window_dc held when obtained
+    Owned<gdi::HPEN> pen_handle;               // current pen
+    gdi::HPEN stock_pen = nullptr;             // pen window_dc held when obtained
+    Owned<gdi::HBRUSH> brush_handle;           // current fill brush
+    gdi::HBRUSH stock_brush = nullptr;         // brush window_dc held when obtained
+    Owned<gdi::HFONT> font_handle;             // current font
+    gdi::HFONT stock_font = nullptr;           // font window_dc held when obtained
+    Owned<gdi::HBITMAP> pattern_bitmap;        // 8x8 bitmap of the user fill pattern
+    gdi::HBITMAP stock_bitmap = nullptr;       // bitmap page_dc held when created
+    std::array<Owned<gdi::HBITMAP>, PAGE_COUNT> pages;  // the four page surfaces
+    std::vector<gdi::RGBQUAD> colour_table;             // colour_count entries (palette drivers)
+    threads::CRITICAL_SECTION draw_lock;  // orders drawing against the window's repaint
+    bool draw_to_window = false;          // drawing goes to window_dc as well as page_dc
+    uint16_t visual_page = 0;             // page shown in the window
+    uint16_t active_page = 0;             // page drawing goes to
     std::array<std::string, FONT_SLOT_COUNT> font_slots;  // installed families, empty: free
-    gdi::HRGN clip_region = nullptr;                      // region of the clipping viewport
+    Owned<gdi::HRGN> clip_region;                         // region of the clipping viewport
     uint32_t draw_colour = 0;                             // drawing colour as the program gave it
     uint32_t bk_colour = 0;                 // background colour as the program gave it
     int16_t line_style = 0;                 // line style code

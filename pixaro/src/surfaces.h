@@ -22,10 +22,10 @@ using DrawLock = threads::SectionGuard;
 
 // Adds the viewport origin to a coordinate, as a 16-bit signed value.
 inline int16_t to_surface_x(int16_t x) {
-    return static_cast<int16_t>(x + state.origin_x);
+    return static_cast<int16_t>(x + state.origin.x);
 }
 inline int16_t to_surface_y(int16_t y) {
-    return static_cast<int16_t>(y + state.origin_y);
+    return static_cast<int16_t>(y + state.origin.y);
 }
 
 // Applies a drawing call to window_dc (while the visual page is active) and then to
@@ -44,25 +44,23 @@ void apply_to_surfaces(Call&& call) {
     call(state.page_dc);
 }
 
-// Selects a new pen, brush or font into both surfaces, under draw_lock, and deletes the
-// one it replaces unless that one is the stock object window_dc came with.
+// Selects a new pen, brush or font into both surfaces, under draw_lock, and then deletes
+// the library's one it replaces (the stock object window_dc came with is never owned).
 template <typename Handle>
-void replace_object(Handle created, Handle& current, Handle stock) {
+void replace_object(Handle created, Owned<Handle>& current) {
     DrawLock lock(state.draw_lock);
-    current = created;
-    Handle replaced = gdi::select_object(state.window_dc, created);
+    gdi::select_object(state.window_dc, created);
     gdi::select_object(state.page_dc, created);
-    if (replaced != stock) gdi::delete_object(replaced);
+    current.reset(created);
 }
 
 // At tear-down: selects the stock object back into both surfaces and deletes the
 // library's own.
 template <typename Handle>
-void restore_stock(Handle stock, Handle& own) {
+void restore_stock(Handle stock, Owned<Handle>& own) {
     gdi::select_object(state.window_dc, stock);
     gdi::select_object(state.page_dc, stock);
-    gdi::delete_object(own);
-    own = nullptr;
+    own.reset();
 }
 
 // The palette is selected into, and realised on, the pattern context as well: the

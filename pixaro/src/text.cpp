@@ -56,7 +56,7 @@ gdi::LOGFONTA describe_font(const FontCode& code, std::string_view face, uint16_
     font.lfWeight = 400 + 300 * code.weight_step;
     font.lfItalic = code.italic;
     font.lfUnderline = code.underline;
-    font.lfCharSet = 1;  // DEFAULT_CHARSET
+    font.lfCharSet = gdi::DEFAULT_CHARSET;
     std::memcpy(font.lfFaceName, face.data(), face.size());
     return font;
 }
@@ -137,7 +137,7 @@ void gr_set_text_style(uint16_t font, uint16_t direction, uint16_t size) {
     state.text.font = font;
     state.text.direction = direction;
     state.text.size = size;
-    replace_object(gdi::create_font_indirect(description), state.font_handle, state.stock_font);
+    replace_object(gdi::create_font_indirect(description), state.font_handle);
 }
 
 void gr_set_text_justify(int16_t horizontal, int16_t vertical) {
@@ -169,8 +169,8 @@ void gr_out_text(std::string_view text) {
     draw_on_surfaces([&](gdi::HDC dc) { gdi::text_out(dc, 0, 0, shown.data(), count); });
     gdi::POINT position;
     gdi::get_current_position_ex(state.page_dc, &position);
-    gr_move_to(static_cast<int16_t>(position.x - state.origin_x),
-               static_cast<int16_t>(position.y - state.origin_y));
+    gr_move_to(static_cast<int16_t>(position.x - state.origin.x),
+               static_cast<int16_t>(position.y - state.origin.y));
 }
 
 void gr_out_text_xy(int16_t x, int16_t y, std::string_view text) {

@@ -32,13 +32,13 @@ struct WindowRect {
 
 // Centres a window of the resolved size on the screen; size 0 lets the system choose.
 WindowRect window_rect() {
-    if (state.window_width == 0) {
+    if (state.window_size.width == 0) {
         return {windowing::CW_USEDEFAULT, windowing::CW_USEDEFAULT, windowing::CW_USEDEFAULT,
                 windowing::CW_USEDEFAULT};
     }
-    return {(state.screen_width - state.window_width) / 2,
-            (state.screen_height - state.window_height) / 2, state.window_width,
-            state.window_height};
+    return {(state.screen.width - state.window_size.width) / 2,
+            (state.screen.height - state.window_size.height) / 2, state.window_size.width,
+            state.window_size.height};
 }
 
 LRESULT call_hook(WindowHook hook, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -60,18 +60,19 @@ void record_stock_objects() {
 
 void create_logical_palette() {
     std::vector<gdi::PALETTEENTRY> entries(state.colour_count);
-    state.palette_handle = gdi::create_palette(0x300, entries);
+    state.palette_handle.reset(gdi::create_palette(gdi::PALETTE_VERSION, entries));
     select_palette_everywhere(state.palette_handle);
 }
 
 void create_pages() {
     gdi::BITMAPINFOHEADER header;
-    header.biWidth = state.surface_max_x + 1;
-    header.biHeight = state.surface_max_y + 1;
+    header.biWidth = state.surface_max.x + 1;
+    header.biHeight = state.surface_max.y + 1;
     header.biBitCount = state.bits_per_pixel;
     std::vector<gdi::RGBQUAD> zero_table(state.palette_mode ? state.colour_count : 0);
-    for (gdi::HBITMAP& page : state.pages) {
-        page = gdi::create_dib_section(state.window_dc, header, gdi::DIB_RGB_COLORS, zero_table);
+    for (Owned<gdi::HBITMAP>& page : state.pages) {
+        page.reset(
+            gdi::create_dib_section(state.window_dc, header, gdi::DIB_RGB_COLORS, zero_table));
     }
     state.colour_table = zero_table;
 }
@@ -80,11 +81,11 @@ void set_up_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     state.window_handle = window;
     gdi::RECT client;
     windowing::get_client_rect(window, &client);
-    state.surface_max_x = client.right - 1;
-    state.surface_max_y = client.bottom - 1;
+    state.surface_max.x = client.right - 1;
+    state.surface_max.y = client.bottom - 1;
     state.window_dc = windowing::get_dc(window);
-    state.page_dc = gdi::create_compatible_dc(nullptr);
-    state.pattern_dc = gdi::create_compatible_dc(nullptr);
+    state.page_dc.reset(gdi::create_compatible_dc(nullptr));
+    state.pattern_dc.reset(gdi::create_compatible_dc(nullptr));
     record_stock_objects();
     if (state.palette_mode) create_logical_palette();
     create_pages();
@@ -98,28 +99,22 @@ void tear_down_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     call_both_hooks(window, message, wparam, lparam);
     windowing::set_surface_lock(window, nullptr);
     threads::delete_critical_section(state.draw_lock);
-    if (state.pattern_bitmap != nullptr) gdi::delete_object(state.pattern_bitmap);
-    state.pattern_bitmap = nullptr;
+    state.pattern_bitmap.reset();
     gdi::select_object(state.page_dc, state.stock_bitmap);
-    for (gdi::HBITMAP& page : state.pages) {
-        gdi::delete_object(page);
-        page = nullptr;
-    }
+    for (Owned<gdi::HBITMAP>& page : state.pages)
+        page.reset();
     state.colour_table.clear();
     if (state.palette_mode) {
         select_palette_everywhere(state.stock_palette);
-        gdi::delete_object(state.palette_handle);
-        state.palette_handle = nullptr;
+        state.palette_handle.reset();
         state.palette_mode = false;
     }
     restore_stock(state.stock_font, state.font_handle);
     restore_stock(state.stock_brush, state.brush_handle);
     restore_stock(state.stock_pen, state.pen_handle);
     remove_clip_region();
-    gdi::delete_dc(state.page_dc);
-    gdi::delete_dc(state.pattern_dc);
-    state.page_dc = nullptr;
-    state.pattern_dc = nullptr;
+    state.page_dc.reset();
+    state.pattern_dc.reset();
     state.window_dc = nullptr;
     windowing::post_quit_message(0);
 }
@@ -258,7 +253,7 @@ void gr_set_visual_page(int16_t page) {
     state.visual_page = page_number(page);
     state.draw_to_window = state.active_page == state.visual_page;
     lift_window_clip();
-    copy_visual_page(gdi::RECT{0, 0, state.surface_max_x, state.surface_max_y});
+    copy_visual_page(gdi::RECT{0, 0, state.surface_max.x, state.surface_max.y});
     restore_window_clip();
 }
 

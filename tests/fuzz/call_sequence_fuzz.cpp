@@ -21,7 +21,7 @@
 #include "pixaro/pixaro.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
-#include "state.h"
+#include "surfaces.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ struct Area {
 
 void check_window_shows_visual_page(std::string_view call, Area area) {
     if (!gr_is_open()) return;
-    headless::expose(0, 0, state.surface_max_x + 1, state.surface_max_y + 1);
+    headless::expose(0, 0, state.surface_max.x + 1, state.surface_max.y + 1);
     headless::wait_idle();
     DrawLock lock(state.draw_lock);  // the page stays put while it is read
     platform::gdi::HDC reader = platform::gdi::create_compatible_dc(nullptr);
@@ -183,7 +183,7 @@ void check_window_shows_visual_page(std::string_view call, Area area) {
 }
 
 Area whole_window() {
-    return Area{0, 0, state.surface_max_x + 1, state.surface_max_y + 1};
+    return Area{0, 0, state.surface_max.x + 1, state.surface_max.y + 1};
 }
 
 // After every call: the result, pixels read at the input's point and at two fixed ones

@@ -137,7 +137,7 @@ class TextTest : public pixaro_test::GraphTest {
     // Pixels the current position moves along x when the text is written from (0, 0).
     static int advance_of(std::string_view text) {
         gr_out_text_xy(0, 0, text);
-        int advance = state.cur_x;
+        int advance = state.cur.x;
         clear_page();
         return advance;
     }
@@ -310,7 +310,7 @@ TEST_F(TextTest, ItalicLeansToTheRight) {
 TEST_F(TextTest, Direction90RunsUpwardsFromThePosition) {
     gr_set_text_style(3, 90, 16);
     gr_out_text_xy(300, 300, "WWWWW");
-    int x = state.cur_x, y = state.cur_y;
+    int x = state.cur.x, y = state.cur.y;
     Ink ink = page_ink(250, 150, 350, 350);
     ASSERT_GT(ink.count, 0);
     EXPECT_LE(ink.bottom, 300) << ink;
@@ -332,7 +332,7 @@ TEST_F(TextTest, OpaqueFillsTheCellsAndTransparentLeavesThem) {
     gr_bar(0, 0, 200, 60);
     gr_set_write_mode(OPAQUE_COPY);
     gr_out_text_xy(20, 20, "a b");
-    int right = state.cur_x - 1;
+    int right = state.cur.x - 1;
     Ink cell = page_ink(0, 0, 200, 60, PAPER);
     EXPECT_EQ(cell.values, (std::set<uint32_t>{TEXT, BACK})) << cell;
     EXPECT_EQ(cell.left, 20);
@@ -411,7 +411,7 @@ TEST_F(TextTest, PositionIsJustAfterTheLastCharacterOnRowY) {
     gr_set_viewport(40, 30, 400, 300, false);
     gr_out_text_xy(10, 20, "Text");
     EXPECT_EQ(gr_last_result(), GR_OK);
-    int16_t x = static_cast<int16_t>(state.cur_x), y = static_cast<int16_t>(state.cur_y);
+    int16_t x = static_cast<int16_t>(state.cur.x), y = static_cast<int16_t>(state.cur.y);
     auto [page, window] = surface_positions();
     Ink whole = page_ink(0, 0, 300, 100);
     EXPECT_EQ(y, 20) << "the position stays on row y";
@@ -427,7 +427,7 @@ TEST_F(TextTest, PositionIsJustAfterTheLastCharacterOnRowY) {
     gr_set_viewport(40, 30, 400, 300, false);
     gr_out_text_xy(10, 20, "Te");
     gr_out_text("xt");
-    EXPECT_EQ(state.cur_x, x);
+    EXPECT_EQ(state.cur.x, x);
     EXPECT_EQ(page_ink(0, 0, 300, 100).points, whole.points);
 }
 
@@ -455,7 +455,7 @@ TEST_F(TextTest, WindowPositionFollowsThePageWhenAnotherPageIsActive) {
     EXPECT_EQ(page.y, 50);
     EXPECT_EQ(window.x, page.x);
     EXPECT_EQ(window.y, page.y);
-    EXPECT_EQ(state.cur_x, page.x);
+    EXPECT_EQ(state.cur.x, page.x);
     headless::wait_idle();
     for (int y = 50; y < 66; ++y) {
         for (int x = 100; x < page.x; ++x)
@@ -472,8 +472,8 @@ TEST_F(TextTest, EmptyTextStillRereadsThePosition) {
     }
     gr_out_text("");
     EXPECT_EQ(gr_last_result(), GR_OK);
-    EXPECT_EQ(state.cur_x, 90);
-    EXPECT_EQ(state.cur_y, 180);
+    EXPECT_EQ(state.cur.x, 90);
+    EXPECT_EQ(state.cur.y, 180);
     auto [page, window] = surface_positions();
     EXPECT_EQ(window.x, 100);
     EXPECT_EQ(window.y, 200);

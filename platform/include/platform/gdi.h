@@ -191,6 +191,7 @@ int stretch_di_bits(HDC dc, int32_t x_dest, int32_t y_dest, int32_t dest_width, 
                     std::span<const RGBQUAD> colours, uint32_t usage, uint32_t rop);
 
 // ---- Palettes ------------------------------------------------------------------
+inline constexpr uint16_t PALETTE_VERSION = 0x300;  // the one logical palette version
 HPALETTE create_palette(uint16_t version, std::span<const PALETTEENTRY> entries);
 HPALETTE select_palette(HDC dc, HPALETTE palette, bool force_background);  // returns previous
 uint32_t realize_palette(HDC dc);
@@ -318,6 +319,7 @@ struct LOGFONTA {
     uint8_t lfPitchAndFamily = 0;
     char lfFaceName[32] = {};
 };
+inline constexpr uint8_t DEFAULT_CHARSET = 1;
 struct TEXTMETRICA;  // not read by this library's callers; passed as null
 using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, uint32_t type,
                               intptr_t data);
@@ -326,7 +328,6 @@ using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, 
 int enum_font_families(HDC dc, const char* family, FONTENUMPROCA callback, intptr_t data);
 HFONT create_font_indirect(const LOGFONTA& font);
 
-inline constexpr uint32_t TA_NOUPDATECP = 0;
 inline constexpr uint32_t TA_UPDATECP = 1;
 inline constexpr uint32_t TA_LEFT = 0;
 inline constexpr uint32_t TA_RIGHT = 2;
