@@ -1,5 +1,6 @@
-# Installing pixaro: the static libraries, the public header, a CMake package
-# (pixaroConfig.cmake with pixaro::pixaro) and a pkg-config file, all relocatable.
+# Installing pixaro: the static libraries, the public headers (pixaro.h, testing.h), a
+# CMake package (pixaroConfig.cmake with pixaro::pixaro) and a pkg-config file, all
+# relocatable.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -9,6 +10,7 @@ install(TARGETS pixaro pixaro_platform EXPORT pixaroTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/pixaro/include/pixaro/pixaro.h
+              ${PROJECT_SOURCE_DIR}/pixaro/include/pixaro/testing.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pixaro)
 install(EXPORT pixaroTargets NAMESPACE pixaro:: DESTINATION ${PIXARO_CMAKE_DIR})
 

@@ -1,7 +1,9 @@
 """The installed package as a user meets it: `cmake --install` into a prefix, the prefix
 moved elsewhere (the package must not point back into the build), then examples/ built
 against it with find_package(pixaro) and with `pkg-config --cflags --libs pixaro`. Each
-build's program runs under Xvfb, shows its figures, and ends on a key with status 0.
+build's program runs under Xvfb, shows its figures, and ends on a key with status 0; each
+build's golden-image test (pixaro/testing.h, on the headless display without any X
+server) matches examples/golden/badge.ppm.
 Run through ctest, which sets the PIXARO_* variables read here."""
 
 import glob
@@ -53,6 +55,7 @@ class InstalledPackageTest(unittest.TestCase):
 
     def test_installs_library_header_cmake_package_and_pkg_config_file(self):
         for pattern in ("lib*/libpixaro.a", "lib*/libpixaro_platform.a", "include/pixaro/pixaro.h",
+                        "include/pixaro/testing.h",
                         "lib*/cmake/pixaro/pixaroConfig.cmake", "lib*/pkgconfig/pixaro.pc"):
             self.assertEqual(1, len(glob.glob(os.path.join(self.prefix, pattern))), pattern)
 
@@ -64,16 +67,27 @@ class InstalledPackageTest(unittest.TestCase):
              f"-DCMAKE_EXE_LINKER_FLAGS={setting('PIXARO_LINKER_FLAGS')}"])
         run([setting("PIXARO_CMAKE"), "--build", build])
         self.check_shapes(os.path.join(build, "shapes"), "consumer_cmake.png")
+        self.check_golden(os.path.join(build, "golden_test"))
 
     def test_pkg_config_consumer_builds_and_runs(self):
         env = dict(os.environ, PKG_CONFIG_PATH=os.pathsep.join(
             glob.glob(os.path.join(self.prefix, "lib*", "pkgconfig"))))
         flags = run(["pkg-config", "--cflags", "--libs", "pixaro"], env=env)
-        program = os.path.join(self.work, "shapes-pkg-config")
-        run([setting("PIXARO_CXX"), "-std=c++20", *shlex.split(setting("PIXARO_CXX_FLAGS")),
-             os.path.join(setting("PIXARO_EXAMPLES"), "shapes.cpp"), "-o", program,
-             *shlex.split(flags), *shlex.split(setting("PIXARO_LINKER_FLAGS"))])
-        self.check_shapes(program, "consumer_pkg_config.png")
+        programs = {}
+        for example in ("shapes", "golden_test"):
+            programs[example] = os.path.join(self.work, f"{example}-pkg-config")
+            run([setting("PIXARO_CXX"), "-std=c++20", *shlex.split(setting("PIXARO_CXX_FLAGS")),
+                 os.path.join(setting("PIXARO_EXAMPLES"), f"{example}.cpp"), "-o",
+                 programs[example], *shlex.split(flags),
+                 *shlex.split(setting("PIXARO_LINKER_FLAGS"))])
+        self.check_shapes(programs["shapes"], "consumer_pkg_config.png")
+        self.check_golden(programs["golden_test"])
+
+    def check_golden(self, path):
+        env = {name: value for name, value in os.environ.items()
+               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "PIXARO_VIDEO")}
+        golden = os.path.join(setting("PIXARO_EXAMPLES"), "golden", "badge.ppm")
+        run([path, golden], env=env)
 
     def check_shapes(self, path, picture_name):
         program = self.display.run_program(path)
