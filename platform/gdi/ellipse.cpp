@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "gdi/brush_fill.h"
 #include "gdi/ellipse_geometry.h"
@@ -40,6 +41,46 @@ std::pair<int64_t, int64_t> interior_rows(const EllipseFrame& frame, const RECT&
     return {top, bottom};
 }
 
+// Columns of row y where the sweep may start or stop taking pixels in: along a row above
+// or below the centre the directions turn one way only, so the sweep's pixels change only
+// where its two rays cross the row (and at the centre, on the centre's row). Each
+// crossing is widened to the columns around it, which are then looked at one by one.
+std::vector<int64_t> sweep_breaks(const EllipseFrame& frame, const Sweep& sweep, int64_t y) {
+    const int64_t offset_y = frame.centre_y - 2 * y;
+    std::vector<int64_t> crossings;
+    if (offset_y == 0) crossings.push_back(static_cast<int64_t>(floor_div(frame.centre_x, 2)));
+    for (Vector ray : {sweep.start(), sweep.end()}) {
+        if (offset_y == 0 || ray.y == 0 || (offset_y > 0) != (ray.y > 0)) continue;
+        Wide offset_x = floor_div(Wide{offset_y} * ray.x, ray.y);
+        crossings.push_back(static_cast<int64_t>(floor_div(offset_x + frame.centre_x, 2)));
+    }
+    std::vector<int64_t> breaks;
+    for (int64_t column : crossings) {
+        for (int64_t around = -1; around <= 2; ++around)
+            breaks.push_back(column + around);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    return breaks;
+}
+
+// Paints the pixels of columns first to last of row y that the sweep takes in: the
+// stretches between breaks are judged by one pixel each, the breaks one by one.
+void fill_swept_row(BrushPainter& brush, const EllipseFrame& frame, const Sweep& sweep, int64_t y,
+                    int64_t first, int64_t last) {
+    std::vector<int64_t> starts = {first};
+    for (int64_t column : sweep_breaks(frame, sweep, y)) {
+        if (column > first && column <= last) starts.push_back(column);
+        if (column + 1 > first && column + 1 <= last) starts.push_back(column + 1);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        int64_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : last;
+        if (sweep.contains(frame.offset(starts[i], y))) brush.paint_run(y, starts[i], end);
+    }
+}
+
 // Paints the interior as runs of each row: the whole interior without a sweep, or the
 // pixels whose directions from the centre the sweep takes in.
 void fill_interior(BrushPainter& brush, const EllipseFrame& frame, const Sweep* sweep) {
@@ -49,17 +90,12 @@ void fill_interior(BrushPainter& brush, const EllipseFrame& frame, const Sweep* 
         Span row = interior_of_row(frame, y);
         int64_t first = std::max<int64_t>(row.first, clip.left);
         int64_t last = std::min<int64_t>(row.last, int64_t{clip.right} - 1);
+        if (first > last) continue;
         if (sweep == nullptr) {
             brush.paint_run(y, first, last);
-            continue;
+        } else {
+            fill_swept_row(brush, frame, *sweep, y, first, last);
         }
-        int64_t run_start = first;
-        for (int64_t x = first; x <= last; ++x) {
-            if (sweep->contains(frame.offset(x, y))) continue;
-            brush.paint_run(y, run_start, x - 1);
-            run_start = x + 1;
-        }
-        brush.paint_run(y, run_start, last);
     }
 }
 

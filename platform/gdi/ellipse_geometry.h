@@ -62,6 +62,7 @@ class Sweep {
           whole_(cross(start_, end_) == 0 && dot(start_, end_) > 0) {}
 
     Vector start() const { return start_; }
+    Vector end() const { return end_; }
     bool contains(Vector v) const {
         if (whole_ || (v.x == 0 && v.y == 0)) return true;  // the centre of a tiny box
         return !turns_less(start_, end_, v);

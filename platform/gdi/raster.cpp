@@ -198,6 +198,10 @@ class Capsule {
           reach_(isqrt(static_cast<WideUnsigned>(width) * static_cast<WideUnsigned>(width) *
                        static_cast<WideUnsigned>(length_squared_))) {}
 
+    // The rows the capsule can reach.
+    int64_t top() const { return std::min<int64_t>(from_.y, to_.y) - width_ / 2; }
+    int64_t bottom() const { return std::max<int64_t>(from_.y, to_.y) + width_ / 2; }
+
     // The capsule's pixels on row y: a single run, as the capsule is convex.
     std::optional<Span> row(int64_t y) const {
         std::optional<Span> result;
@@ -240,26 +244,33 @@ class Capsule {
     uint64_t reach_;  // floor(width * length)
 };
 
-// The union of the capsules of a path's segments: round caps and round joins.
+// The union of the capsules of a path's segments: round caps and round joins. Capsules
+// join and leave the rows' work in order of their rows, so a long path costs time in
+// proportion to its segments and the capsules on each row, not segments times rows.
 void stroke_wide_path(StrokePainter& painter, std::span<const POINT> points, int64_t width) {
     std::vector<Capsule> capsules;
-    int64_t top = std::numeric_limits<int64_t>::max();
-    int64_t bottom = std::numeric_limits<int64_t>::min();
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         capsules.emplace_back(points[i], points[i + 1], width);
     }
-    for (const POINT& point : points) {
-        top = std::min(top, int64_t{point.y} - width / 2);
-        bottom = std::max(bottom, int64_t{point.y} + width / 2);
-    }
+    std::sort(capsules.begin(), capsules.end(),
+              [](const Capsule& a, const Capsule& b) { return a.top() < b.top(); });
+    int64_t bottom = std::numeric_limits<int64_t>::min();
+    for (const Capsule& capsule : capsules)
+        bottom = std::max(bottom, capsule.bottom());
     const RECT& clip = painter.clip();
-    top = std::max(top, int64_t{clip.top});
     bottom = std::min(bottom, int64_t{clip.bottom} - 1);
+    std::vector<const Capsule*> active;
     std::vector<Span> spans;
-    for (int64_t y = top; y <= bottom; ++y) {
+    std::size_t next = 0;
+    for (int64_t y = capsules.empty() ? bottom + 1
+                                      : std::max(capsules.front().top(), int64_t{clip.top});
+         y <= bottom; ++y) {
+        while (next < capsules.size() && capsules[next].top() <= y)
+            active.push_back(&capsules[next++]);
+        std::erase_if(active, [y](const Capsule* capsule) { return capsule->bottom() < y; });
         spans.clear();
-        for (const Capsule& capsule : capsules) {
-            if (auto span = capsule.row(y)) spans.push_back(*span);
+        for (const Capsule* capsule : active) {
+            if (auto span = capsule->row(y)) spans.push_back(*span);
         }
         paint_span_union(painter, static_cast<int32_t>(y), spans);
     }

@@ -1,10 +1,13 @@
 // Tests of extreme arguments: the widest pens, the largest radii, coordinates at both
 // ends of the 16-bit range under any viewport origin, the longest text at the largest
-// size in every direction, any angle and the degenerate aspect factors. Every call must
+// size in every direction, any angle and the degenerate aspect factors, filled figures of
+// the largest radii, polygons of 65535 points, image blocks at the ends of the range and
+// the flood fill of the largest surface. Every call must
 // end promptly (ctest's timeout catches one that does not) and use memory in proportion
 // to the surface, not to the figure; afterwards the graph still draws and reads.
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -121,6 +124,76 @@ std::vector<Call> arc_calls() {
     return calls;
 }
 
+std::vector<Call> filled_figure_calls() {
+    std::vector<Call> calls;
+    const uint16_t radii[] = {0, 1, 32767, LARGEST};
+    const int16_t centres[] = {LOW, 0, 320, HIGH};
+    for (uint16_t r : radii) {
+        for (int16_t c : centres) {
+            calls.push_back({"filled ellipse r " + std::to_string(r) + " at " + std::to_string(c),
+                             [r, c] { gr_fill_ellipse(c, c, r, LARGEST - r); }});
+            calls.push_back({"pie r " + std::to_string(r) + " at " + std::to_string(c),
+                             [r, c] { gr_pie(c, c, 30, 300, r, r); }});
+        }
+    }
+    const uint16_t angles[] = {0, 90, 359, 360, 32767, LARGEST};
+    for (uint16_t start : angles) {
+        for (uint16_t end : angles) {
+            calls.push_back({"pie " + std::to_string(start) + "-" + std::to_string(end),
+                             [start, end] { gr_pie(320, 240, start, end, LARGEST, LARGEST); }});
+        }
+    }
+    calls.push_back({"flood fill", [] { gr_flood_fill(5, 5, 15); }});
+    calls.push_back({"flood fill far", [] { gr_flood_fill(LOW, HIGH, 15); }});
+    return calls;
+}
+
+// 65535 points: a circle over the whole coordinate range, and a zigzag between its ends.
+std::vector<Point> circle_of_points() {
+    std::vector<Point> points;
+    for (int i = 0; i < LARGEST; ++i) {
+        double angle = 6.283185307179586 * i / LARGEST;
+        points.push_back(Point{static_cast<int16_t>(32000 * std::cos(angle)),
+                               static_cast<int16_t>(32000 * std::sin(angle))});
+    }
+    return points;
+}
+
+std::vector<Point> zigzag_of_points() {
+    std::vector<Point> points;
+    for (int i = 0; i < LARGEST; ++i) {
+        points.push_back(
+            Point{static_cast<int16_t>(i % 2 == 0 ? LOW : HIGH), static_cast<int16_t>(LOW + i)});
+    }
+    return points;
+}
+
+std::vector<Call> image_calls() {
+    std::vector<Call> calls;
+    calls.push_back({"image size of the whole range", [] {
+                         EXPECT_EQ(gr_image_size(LOW, LOW, HIGH, HIGH), 0u);
+                         EXPECT_EQ(gr_last_result(), GR_BAD_PARAM);
+                     }});
+    calls.push_back({"image rows at the ends of the range", [] {
+                         for (int16_t y : {LOW, int16_t{0}, HIGH}) {
+                             std::vector<uint8_t> row(gr_image_size(LOW, y, HIGH, y));
+                             ASSERT_EQ(row.size(), 8u + 65536u);
+                             gr_get_image(HIGH, y, LOW, y, row);
+                             for (int16_t x : {LOW, int16_t{-1}, int16_t{639}, HIGH}) {
+                                 gr_put_image(x, y, row, IMAGE_XOR);
+                                 gr_put_image(x, y, row, IMAGE_COPY);
+                             }
+                         }
+                     }});
+    calls.push_back({"image column at the ends of the range", [] {
+                         std::vector<uint8_t> column(gr_image_size(HIGH, LOW, HIGH, HIGH));
+                         gr_get_image(HIGH, LOW, HIGH, HIGH, column);
+                         gr_put_image(LOW, LOW, column, IMAGE_NOT);
+                         gr_put_image(HIGH, HIGH, column, IMAGE_AND);
+                     }});
+    return calls;
+}
+
 // ---- Pens ------------------------------------------------------------------------
 
 TEST_F(ExtremeTest, LinesRectanglesAndBarsAtTheEndsOfTheRange) {
@@ -165,6 +238,62 @@ TEST_F(ExtremeTest, ArcsUnderDegenerateAspectFactors) {
         gr_set_line_style(1, 0, 1);
         run_table(arc_calls());
     }
+}
+
+// ---- Filled figures and image blocks ------------------------------------------------
+
+TEST_F(ExtremeTest, FilledFiguresOfTheLargestRadiiAndAnyAngle) {
+    for (uint16_t thickness : {uint16_t{1}, uint16_t{7}, LARGEST}) {
+        SCOPED_TRACE("thickness " + std::to_string(thickness));
+        gr_set_line_style(LINE_SOLID, 0, thickness);
+        gr_set_fill_style(thickness == 7 ? FILL_DIAGONAL_CROSS : FILL_SOLID, 4);
+        run_table(filled_figure_calls());
+    }
+    gr_set_aspect_ratio(1, LARGEST);
+    run_table(filled_figure_calls());
+}
+
+TEST_F(ExtremeTest, PolygonsOf65535Points) {
+    const std::vector<Point> circle = circle_of_points();
+    const std::vector<Point> zigzag = zigzag_of_points();
+    const std::vector<Point> one_place(LARGEST, Point{HIGH, LOW});
+    std::vector<Call> calls;
+    for (const auto* points : {&circle, &zigzag, &one_place}) {
+        calls.push_back({"polygon", [points] { gr_polygon(*points); }});
+        calls.push_back({"filled polygon", [points] { gr_fill_polygon(*points); }});
+    }
+    for (uint16_t thickness : {uint16_t{1}, uint16_t{3}}) {
+        SCOPED_TRACE("thickness " + std::to_string(thickness));
+        gr_set_line_style(LINE_DOTTED, 0, thickness);
+        run_table(calls);
+    }
+}
+
+TEST_F(ExtremeTest, ImageBlocksAtTheEndsOfTheRange) {
+    run_table(image_calls());
+}
+
+// The flood fill of a surface of 4096x4096 pixels needs a screen that holds it: the
+// suite runs this test again on such a screen (pixaro_extreme_test_large_surface).
+TEST(ExtremeLargeSurfaceTest, FloodFillOfA4096By4096Surface) {
+    gr_set_custom_size(4096, 4096);
+    gr_open(DRV_256_COLORS, MODE_CUSTOM, "large");
+    if (gr_last_result() == GR_BAD_MODE) GTEST_SKIP() << "the screen is smaller than 4096x4096";
+    ASSERT_TRUE(gr_is_open());
+    gr_set_color(4);
+    gr_circle(2048, 2048, 2000);
+    gr_set_fill_style(FILL_SOLID, 2);
+    long before = peak_rss_kib();
+    gr_flood_fill(2048, 2048, 4);  // the disc
+    gr_flood_fill(0, 0, 4);        // around it, to all four edges
+    gr_set_fill_style(FILL_SOLID, 9);
+    gr_flood_fill(4095, 4095, 4);  // the same region again, now of colour 2
+    long growth = peak_rss_kib() - before;
+    EXPECT_EQ(gr_get_pixel(2048, 2048), 2u);
+    EXPECT_EQ(gr_get_pixel(0, 4095), 9u);
+    EXPECT_EQ(gr_get_pixel(48, 2048), 4u) << "the ring";
+    EXPECT_LT(growth, 8 * 1024) << "peak memory grew by " << growth << " KiB";
+    gr_close();
 }
 
 // ---- Text ---------------------------------------------------------------------------
