@@ -73,6 +73,31 @@ void bench_bar(DirectSurfaces& direct) {
     bench::report_ratio("gr_bar over 640x480", bar, set, 3.0);
 }
 
+// A 100x100 block put on the visible page, against copying its rows into the page and
+// the window's framebuffer.
+void bench_image(DirectSurfaces& direct) {
+    constexpr int reps = 2000;
+    constexpr int side = 100;
+    std::vector<uint8_t> block(gr_image_size(0, 0, side - 1, side - 1));
+    gr_get_image(0, 0, side - 1, side - 1, block);
+    double put = bench::best_ns_per_rep(reps, [&](int i) {
+        gr_put_image(static_cast<int16_t>(i % 500), static_cast<int16_t>(i % 300), block,
+                     IMAGE_COPY);
+    });
+    std::vector<uint8_t> page_rows(side * side, 3);
+    std::vector<uint32_t> window_rows(side * side, 0x00A800u);
+    double copy = bench::best_ns_per_rep(reps, [&](int i) {
+        std::size_t corner = static_cast<std::size_t>((i % 300) * 640 + i % 500);
+        for (std::size_t row = 0; row < side; ++row) {
+            std::memcpy(direct.page.data() + corner + row * 640, page_rows.data() + row * side,
+                        side);
+            std::memcpy(direct.window.data() + corner + row * 640, window_rows.data() + row * side,
+                        side * sizeof(uint32_t));
+        }
+    });
+    bench::report_ratio("gr_put_image 100x100", put, copy, 3.0);
+}
+
 // Setting n pixels directly, as a figure's baseline.
 double direct_pixels_ns(DirectSurfaces& direct, int n) {
     return bench::best_ns_per_rep(200, [&](int i) {
@@ -114,6 +139,7 @@ int main() {
         bench_pixels(direct);
         bench_bar(direct);
         bench_figures(direct);
+        bench_image(direct);
     }
     gr_close();
     bench_snow_house_pass();
