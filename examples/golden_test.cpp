@@ -23,7 +23,7 @@ constexpr int HEIGHT = 48;
 
 // The code under test: what the user's program draws.
 void draw_badge() {
-    gr_set_fill_style(1, 1);  // solid blue
+    gr_set_fill_style(FILL_SOLID, 1);  // blue
     gr_bar(0, 0, WIDTH - 1, HEIGHT - 1);
     gr_set_color(14);  // yellow
     gr_circle(WIDTH / 2, HEIGHT / 2, 18);

@@ -17,7 +17,7 @@ uint32_t next_colour(uint32_t colour, int16_t notches) {
 }
 
 void show_colour(uint32_t colour) {
-    gr_set_fill_style(1, colour);
+    gr_set_fill_style(FILL_SOLID, colour);
     gr_bar(0, 0, 15, 15);
 }
 
