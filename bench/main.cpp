@@ -122,6 +122,21 @@ void bench_figures(DirectSurfaces& direct) {
     std::printf("%-34s %10.1f ns\n", "gr_out_text_xy, 20 characters", text);
 }
 
+// A flip converts the whole shown page into the window's framebuffer once; its baseline
+// copies the framebuffer's bytes from one plain buffer to another.
+void bench_flip(DirectSurfaces& direct) {
+    constexpr int reps = 200;
+    double flip = bench::best_ns_per_rep(
+        reps, [](int i) { gr_set_visual_page(static_cast<int16_t>(i & 1)); });
+    gr_set_visual_page(0);
+    std::vector<uint32_t> shown(direct.window.size());
+    double copy = bench::best_ns_per_rep(reps, [&](int i) {
+        direct.window[0] = static_cast<uint32_t>(i);
+        std::memcpy(shown.data(), direct.window.data(), shown.size() * sizeof(uint32_t));
+    });
+    bench::report_ratio("gr_set_visual_page at 640x480", flip, copy, 2.0);
+}
+
 }  // namespace
 
 int main() {
@@ -140,6 +155,7 @@ int main() {
         bench_bar(direct);
         bench_figures(direct);
         bench_image(direct);
+        bench_flip(direct);
     }
     gr_close();
     bench_snow_house_pass();
