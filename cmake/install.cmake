@@ -11,6 +11,7 @@ install(TARGETS pixaro pixaro_platform EXPORT pixaroTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/pixaro/include/pixaro/pixaro.h
               ${PROJECT_SOURCE_DIR}/pixaro/include/pixaro/testing.h
+              ${PIXARO_COLOURS_HEADER}
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pixaro)
 install(EXPORT pixaroTargets NAMESPACE pixaro:: DESTINATION ${PIXARO_CMAKE_DIR})
 

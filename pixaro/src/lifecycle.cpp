@@ -269,10 +269,11 @@ void gr_defaults() {
     state.line_style = 0;
     state.line_pattern = 0;
     state.line_thickness = 1;
-    gr_set_color(white);
-    gr_set_bk_color(black);
-    gr_set_fill_pattern(FillPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, white);
-    gr_set_fill_style(1, white);
+    gr_set_color(colours::white);
+    gr_set_bk_color(colours::black);
+    gr_set_fill_pattern(FillPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                        colours::white);
+    gr_set_fill_style(1, colours::white);
     gr_set_text_style(0, 0, 16);
     gr_set_text_justify(0, 0);
     gr_set_text_spacing(0, 0);

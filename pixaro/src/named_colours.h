@@ -1,4 +1,5 @@
-// pixaro draw, named colours: the RGB value of each named colour, in table order.
+// pixaro draw, named colours: the RGB value of each named colour, in table order, defined
+// with the variables in the source CMake generates from pixaro/named_colours.txt.
 #pragma once
 
 #include <array>

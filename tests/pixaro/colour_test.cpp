@@ -1,5 +1,11 @@
 // Tests of the colour model: the default palette, loading palettes and entries, colour
 // arguments taken modulo the palette, named colours, and the desktop driver's RGB.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "graph_fixture.h"
 #include "platform/gdi.h"
 
@@ -60,8 +66,8 @@ TEST_F(ColourTest, DefaultColoursOfEachDriver) {
     };
     for (auto [driver, draw, background] : drivers) {
         open(driver, MODE_320X200);
-        EXPECT_EQ(white, draw) << "driver " << driver;
-        EXPECT_EQ(black, background) << "driver " << driver;
+        EXPECT_EQ(colours::white, draw) << "driver " << driver;
+        EXPECT_EQ(colours::black, background) << "driver " << driver;
         gr_line(0, 0, 5, 0);
         EXPECT_EQ(gr_get_pixel(5, 0), draw) << "driver " << driver;
         gr_close();
@@ -100,7 +106,7 @@ TEST_F(ColourTest, SmallerPaletteWrapsAndRepeatsEntryZero) {
     EXPECT_EQ(gr_get_pixel(0, 0), 0u);
     gr_set_rgb_palette(200, 1, 2, 3);  // checked against the capacity, not the size
     EXPECT_EQ(gr_last_result(), GR_OK);
-    EXPECT_EQ(white, 15u) << "named colours resolved against 16 entries";
+    EXPECT_EQ(colours::white, 15u) << "named colours resolved against 16 entries";
 }
 
 TEST_F(ColourTest, PaletteRecordsOutOfRangeAreRefusedAndChangeNothing) {
@@ -127,11 +133,11 @@ TEST_F(ColourTest, RgbEntryKeepsLowBytesAndRecoloursAfterRepaint) {
     gr_set_rgb_palette(5, 300, 256, 1);
     gr_put_pixel(0, 0, 5);
     EXPECT_EQ(shown(0, 0), gdi::rgb(44, 0, 1));
-    uint32_t named_black = black;
+    uint32_t named_black = colours::black;
     gr_put_pixel(1, 1, 0);
     gr_set_rgb_palette(0, 255, 255, 255);
     EXPECT_EQ(shown(100, 100), gdi::rgb(255, 255, 255)) << "index 0 pixels turn white";
-    EXPECT_EQ(black, named_black) << "named colours keep their indices";
+    EXPECT_EQ(colours::black, named_black) << "named colours keep their indices";
 }
 
 TEST_F(ColourTest, DesktopDriverHasNoPaletteAndTakesRgb) {
@@ -144,15 +150,76 @@ TEST_F(ColourTest, DesktopDriverHasNoPaletteAndTakesRgb) {
     EXPECT_EQ(gr_get_pixel(0, 0), gdi::rgb(15, 0, 0));
     EXPECT_EQ(shown(0, 0), gdi::rgb(15, 0, 0));
     EXPECT_EQ(gr_get_pixel(-1, 0), gdi::CLR_INVALID);
-    EXPECT_EQ(yellow, gdi::rgb(255, 255, 0));
+    EXPECT_EQ(colours::yellow, gdi::rgb(255, 255, 0));
+}
+
+// The rows of the one named-colour list, read as the build reads it: name, red, green,
+// blue; comment lines and blank lines skipped.
+struct NamedColourRow {
+    std::string name;
+    uint32_t rgb;
+};
+
+std::vector<NamedColourRow> named_colour_list() {
+    const char* path = std::getenv("PIXARO_NAMED_COLOURS");
+    if (path == nullptr) ADD_FAILURE() << "PIXARO_NAMED_COLOURS names no list";
+    std::ifstream list(path != nullptr ? path : "");
+    std::vector<NamedColourRow> rows;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        NamedColourRow row;
+        int red = -1, green = -1, blue = -1;
+        fields >> row.name >> red >> green >> blue;
+        row.rgb = gdi::rgb(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                           static_cast<uint8_t>(blue));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(NamedColours, ListHas256SortedUniqueRows) {
+    std::vector<NamedColourRow> rows = named_colour_list();
+    ASSERT_EQ(rows.size(), 256u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LT(rows[i - 1].name, rows[i].name) << "row " << i;
+    }
 }
 
 TEST(NamedColours, FixedRowsAndReferences) {
-    const std::pair<int, uint32_t*> rows[] = {
-        {0, &alice_blue}, {12, &black},    {15, &blue}, {51, &cyan},   {95, &gray},
-        {139, &lime},     {142, &magenta}, {207, &red}, {250, &white}, {253, &yellow}};
-    for (auto [index, variable] : rows) {
-        EXPECT_EQ(named_colour_refs[index], variable) << "entry " << index;
+    std::vector<NamedColourRow> rows = named_colour_list();
+    ASSERT_EQ(rows.size(), 256u);
+    struct Fixed {
+        std::size_t index;
+        uint32_t* variable;
+        std::string_view name;
+    };
+    const Fixed fixed[] = {{0, &colours::alice_blue, "alice_blue"},
+                           {12, &colours::black, "black"},
+                           {15, &colours::blue, "blue"},
+                           {51, &colours::cyan, "cyan"},
+                           {95, &colours::gray, "gray"},
+                           {139, &colours::lime, "lime"},
+                           {141, &colours::linen, "linen"},
+                           {142, &colours::magenta, "magenta"},
+                           {207, &colours::red, "red"},
+                           {241, &colours::tan, "tan"},
+                           {250, &colours::white, "white"},
+                           {253, &colours::yellow, "yellow"}};
+    for (const Fixed& row : fixed) {
+        EXPECT_EQ(named_colour_refs[row.index], row.variable) << "entry " << row.index;
+        EXPECT_EQ(rows[row.index].name, row.name) << "entry " << row.index;
+    }
+}
+
+// Every row of the list, under the desktop driver: the variable in the row's place holds
+// the row's RGB value.
+TEST_F(ColourTest, EveryNamedColourHoldsItsRowsRgbUnderTheDesktopDriver) {
+    std::vector<NamedColourRow> rows = named_colour_list();
+    ASSERT_EQ(rows.size(), named_colour_refs.size());
+    open(DRV_DESKTOP, MODE_320X200);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(*named_colour_refs[i], rows[i].rgb) << "row " << i << " " << rows[i].name;
     }
 }
 

@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "pixaro/colours.h"
+
 namespace pixaro {
 
 // ---- Result codes -------------------------------------------------------------------
@@ -351,39 +353,8 @@ bool mouse_event_waiting();     // Tells whether a mouse event is queued
 MouseEvent read_mouse_event();  // Takes the oldest of 32 queued events; MOUSE_NONE at once if none
 
 // ---- Named colours -----------------------------------------------------------------------
-// 256 colour values resolved for the open driver: an index of the nearest palette entry,
-// or the RGB value under DRV_DESKTOP. Programs read them; the library rewrites them.
-extern uint32_t alice_blue, amber, amethyst, antique_white, apricot, aqua, aquamarine, army_green,
-    ash_gray, azure, beige, bisque, black, blanched_almond, blond, blue, blue_gray, blue_violet,
-    blush, bondi_blue, brass, bright_green, bronze, brown, buff, burgundy, burly_wood, burnt_orange,
-    burnt_sienna, burnt_umber, byzantium, cadet_blue, camel, canary, cardinal, carmine, carnation,
-    celadon, cerise, cerulean, champagne, charcoal, chartreuse, cherry, chestnut, chocolate,
-    cinnabar, coral, cornflower_blue, cornsilk, crimson, cyan, dark_blue, dark_brown, dark_cyan,
-    dark_goldenrod, dark_gray, dark_green, dark_grey, dark_khaki, dark_magenta, dark_olive_green,
-    dark_orange, dark_orchid, dark_red, dark_salmon, dark_sea_green, dark_slate_blue,
-    dark_slate_gray, dark_slate_grey, dark_turquoise, dark_violet, deep_pink, deep_sky_blue, denim,
-    desert_sand, dim_gray, dim_grey, dodger_blue, ecru, eggplant, eggshell, emerald, fawn,
-    fern_green, firebrick, flax, floral_white, forest, forest_green, fuchsia, gainsboro,
-    ghost_white, gold, goldenrod, gray, green, green_yellow, grey, harlequin, hazel, heliotrope,
-    honeydew, hot_pink, hunter_green, iceberg, inchworm, indian_red, indigo, iris, ivory, jade,
-    jasmine, jet, jungle_green, kelly_green, khaki, lapis, lavender, lavender_blush, lawn_green,
-    lemon, lemon_chiffon, lemon_lime, light_blue, light_coral, light_cyan, light_goldenrod_yellow,
-    light_gray, light_green, light_grey, light_pink, light_salmon, light_sea_green, light_sky_blue,
-    light_slate_gray, light_slate_grey, light_steel_blue, light_yellow, lime, lime_green, linen,
-    magenta, magnolia, mahogany, malachite, mango, maroon, mauve, medium_aquamarine, medium_blue,
-    medium_forest_green, medium_orchid, medium_purple, medium_sea_green, medium_slate_blue,
-    medium_spring_green, medium_turquoise, medium_violet_red, melon, midnight_blue, midnight_green,
-    mint, mint_cream, misty_rose, moccasin, moss_green, mulberry, mustard, navajo_white, navy,
-    navy_blue, neon_green, ocean_blue, ochre, old_gold, old_lace, old_rose, olive, olive_drab,
-    olivine, onyx, orange, orange_peel, orange_red, orchid, pale_goldenrod, pale_green,
-    pale_turquoise, pale_violet_red, papaya_whip, peach, peach_puff, pear, periwinkle, persimmon,
-    peru, pine_green, pink, pistachio, platinum, plum, powder_blue, prussian_blue, puce, purple,
-    rebecca_purple, red, rose, rosy_brown, royal_blue, ruby, rust, saddle_brown, saffron, salmon,
-    sand, sandy_brown, sapphire, scarlet, sea_foam, sea_green, seashell, sepia, shamrock, sienna,
-    silver, sky_blue, sky_magenta, slate, slate_blue, slate_gray, slate_grey, smalt, snow,
-    spring_green, spruce, steel_blue, steel_gray, straw, sunset_orange, tan, tangerine, taupe, teal,
-    thistle, tomato, turquoise, violet, wheat, white, white_smoke, wine, yellow, yellow_green,
-    zaffre;
+// The 256 named colours are variables of pixaro::colours (pixaro/colours.h), a namespace of
+// their own so that names such as tan or linen do not meet the standard library's.
 extern const std::array<uint32_t*, 256> named_colour_refs;  // References in table order
 
 }  // namespace pixaro
