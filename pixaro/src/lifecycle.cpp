@@ -234,7 +234,16 @@ void gr_close() {
     state.is_open.store(false);
     key_script_stop();
     gl_release();
+    bool on_window_thread = windowing::is_window_thread(state.window_handle);
     windowing::post_message(state.window_handle, windowing::WM_USER, 0, 0);
+    if (on_window_thread) {
+        // Called from the window thread itself (a hook, or a process exit that started
+        // there): it cannot wait for its own end. Its loop ends the window after this
+        // returns, if the process lets it; the handle lets the thread go.
+        threads::close_handle(state.window_thread);
+        state.window_thread = nullptr;
+        return;
+    }
     do {
         threads::sleep(POLL_MS);
     } while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE);

@@ -13,15 +13,22 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace platform::threads {
 
-struct Thread {
-    std::thread worker;
+// What the running thread writes: shared with it, so that a handle closed while the
+// thread still runs (detached) leaves it a record to write its exit code to.
+struct ThreadRecord {
     std::atomic<pid_t> kernel_id{0};  // set by the thread itself as it starts
     std::atomic<uint32_t> exit_code{STILL_ACTIVE};
+};
+
+struct Thread {
+    std::thread worker;
+    std::shared_ptr<ThreadRecord> record = std::make_shared<ThreadRecord>();
 };
 
 namespace {
@@ -78,9 +85,9 @@ void process_barrier() {
     }
 }
 
-pid_t wait_for_kernel_id(const Thread& thread) {
+pid_t wait_for_kernel_id(const ThreadRecord& record) {
     pid_t id = 0;
-    while ((id = thread.kernel_id.load(std::memory_order_acquire)) == 0)
+    while ((id = record.kernel_id.load(std::memory_order_acquire)) == 0)
         std::this_thread::yield();
     return id;
 }
@@ -99,10 +106,10 @@ bool raise_thread_nice(pid_t id) {
 HTHREAD create_thread(ThreadEntry entry, void* argument) {
     auto* thread = new Thread;
     try {
-        thread->worker = std::thread([thread, entry, argument] {
-            thread->kernel_id.store(static_cast<pid_t>(syscall(SYS_gettid)),
+        thread->worker = std::thread([record = thread->record, entry, argument] {
+            record->kernel_id.store(static_cast<pid_t>(syscall(SYS_gettid)),
                                     std::memory_order_release);
-            thread->exit_code.store(entry(argument), std::memory_order_release);
+            record->exit_code.store(entry(argument), std::memory_order_release);
         });
     } catch (const std::system_error&) {
         delete thread;
@@ -115,16 +122,16 @@ HTHREAD create_thread(ThreadEntry entry, void* argument) {
 bool set_thread_priority(HTHREAD thread, Priority priority) {
     if (thread == nullptr) return false;
     if (priority == Priority::normal) return true;
-    return raise_thread_nice(wait_for_kernel_id(*thread));
+    return raise_thread_nice(wait_for_kernel_id(*thread->record));
 }
 
 uint32_t get_exit_code_thread(HTHREAD thread) {
-    return thread->exit_code.load(std::memory_order_acquire);
+    return thread->record->exit_code.load(std::memory_order_acquire);
 }
 
 void close_handle(HTHREAD thread) {
     if (thread == nullptr) return;
-    if (thread->exit_code.load(std::memory_order_acquire) == STILL_ACTIVE) {
+    if (thread->record->exit_code.load(std::memory_order_acquire) == STILL_ACTIVE) {
         thread->worker.detach();
     } else {
         thread->worker.join();

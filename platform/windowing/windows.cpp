@@ -300,6 +300,11 @@ std::size_t live_windows() {
     return state().windows.size();
 }
 
+bool is_window_thread(HWND window) {
+    std::lock_guard lock(state().mutex);
+    return is_listed_locked(window) && window->queue->owner == std::this_thread::get_id();
+}
+
 bool is_listed_locked(HWND window) {
     const std::vector<HWND>& windows = state().windows;
     return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();

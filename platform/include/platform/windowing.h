@@ -176,7 +176,8 @@ inline constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000);
 HWND create_window_ex(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
                       int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, void* menu,
                       HINSTANCE instance, void* parameter);
-bool destroy_window(HWND window);  // sends WM_DESTROY inside the call
+bool destroy_window(HWND window);    // sends WM_DESTROY inside the call
+bool is_window_thread(HWND window);  // the calling thread created the window
 std::size_t live_windows();
 // A thread's queue is made by its first window (or post_quit_message) and ends with the
 // thread; windows keep it until they are destroyed.
