@@ -415,6 +415,26 @@ class Display:
         except xlib.XError as error:
             raise HarnessError(str(error)) from error
 
+    def server_log(self):
+        """What Xvfb has written so far (with "-audit 4" among its server_args, a line
+        for each client that connects, naming its process id)."""
+        if self._server is None:
+            raise HarnessError("the server has stopped; its log is gone")
+        # Read without moving the file offset, which the running server writes at.
+        descriptor = self._server_log.fileno()
+        return os.pread(descriptor, os.fstat(descriptor).st_size, 0).decode(errors="replace")
+
+    def wait_client(self, program, timeout=DEFAULT_TIMEOUT):
+        """Waits until the program has connected to the server; needs "-audit 4"."""
+        connected = f"pid={program.process.pid} )"
+        deadline = time.monotonic() + timeout
+        while connected not in self.server_log():
+            if not program.running() or time.monotonic() > deadline:
+                raise HarnessError(
+                    f"{program.argv[0]} did not connect to the server\n{program.describe_output()}"
+                )
+            time.sleep(0.001)
+
     def kill_server(self):
         """Kills the X server at once, as when a display goes away under its clients;
         the programs started here keep running."""
@@ -435,15 +455,15 @@ class Display:
             self._server = None
 
 
-def start_display(timeout=DEFAULT_TIMEOUT):
+def start_display(timeout=DEFAULT_TIMEOUT, server_args=()):
     """Starts Xvfb on a display number it finds free itself (-displayfd), with a black
     1280x1024 24-bit screen and no TCP listener, and returns once it accepts
-    connections."""
+    connections. server_args go to Xvfb as well."""
     width, height = SCREEN_SIZE
     log = tempfile.TemporaryFile()
     read_end, write_end = os.pipe()
     argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-            "-nolisten", "tcp", "-noreset", "-br"]
+            "-nolisten", "tcp", "-noreset", "-br", *server_args]
     try:
         server = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=log, pass_fds=(write_end,), preexec_fn=_die_with_parent)

@@ -7,6 +7,8 @@
 // itself; this header does not, so that the text conversion can be tested without it.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,9 +56,29 @@ int zoom_for(const NativeWindowShape& shape);
 SdlWindow* native_of(uint32_t window_id);
 // Every native window of the display, for events that address them all.
 void close_all_windows();
-// From now on a lost connection to the display ends the process with one line on
-// standard error and status 1 (x11 only; other drivers are left as they are).
-void end_process_on_display_loss(std::string_view video_driver);
+// ---- Losing the display (display_loss.cpp) ----
+// Before SDL starts video_driver: the display's failures end the process with one line
+// (x11), libwayland's own messages are silenced (wayland), and an idle connection keeps
+// an X server that resets with its last client from resetting under the program.
+void prepare_for_display(std::string_view video_driver);
+// Ends the process with one line when the display or compositor has gone; returns
+// when it is still there.
+void end_process_if_display_lost();
+void watch_wayland_display(SDL_Window* window);  // the compositor connection to check
+void forget_wayland_display();                   // as SDL shuts down
+
+// Blocks SIGPIPE on this thread while it lives: a write to a display that has gone then
+// fails and is reported as a lost connection. A SIGPIPE left pending is discarded.
+class BrokenPipeBlock {
+  public:
+    BrokenPipeBlock();
+    ~BrokenPipeBlock();
+    BrokenPipeBlock(const BrokenPipeBlock&) = delete;
+    BrokenPipeBlock& operator=(const BrokenPipeBlock&) = delete;
+
+  private:
+    sigset_t before_;
+};
 
 // Mouse motion, button and wheel events turned into reports (mouse.cpp).
 void mouse_event(const SDL_Event& event);

@@ -137,6 +137,7 @@ void handle_event(const SDL_Event& event) {
             window_event(event.window);
             break;
         case SDL_QUIT:
+            end_process_if_display_lost();  // SDL's word for a compositor that has gone
             close_all_windows();
             break;
         case SDL_MOUSEMOTION:

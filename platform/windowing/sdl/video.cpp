@@ -32,13 +32,20 @@ bool user_named_driver(std::string_view driver) {
     return false;
 }
 
-// Names the driver SDL should use; false when there is no display to use.
-bool choose_video_driver() {
-    if (!environment("SDL_VIDEODRIVER").empty()) return true;
-    if (!environment("DISPLAY").empty()) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (!environment("WAYLAND_DISPLAY").empty())
-        return SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    return false;
+// Names the driver SDL should use and returns it (the user's first choice when
+// SDL_VIDEODRIVER names any); empty when there is no display to use.
+std::string_view choose_video_driver() {
+    std::string_view named = environment("SDL_VIDEODRIVER");
+    if (!named.empty()) return named.substr(0, named.find(','));
+    if (!environment("DISPLAY").empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return "x11";
+    }
+    if (!environment("WAYLAND_DISPLAY").empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        return "wayland";
+    }
+    return {};
 }
 
 bool driver_is_real() {
@@ -52,13 +59,16 @@ bool driver_is_real() {
 // Initialises SDL video on this thread; false (with SDL shut down) when no real
 // display is there.
 bool start_video() {
-    if (!choose_video_driver()) return false;
+    std::string_view driver = choose_video_driver();
+    if (driver.empty()) return false;
+    prepare_for_display(driver);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The window surface is copied to the display by the video driver itself (shared
-    // memory images on X11), not through an OpenGL renderer: on machines with only a
+    // On X11 the window surface is copied to the display by the video driver itself
+    // (shared memory images), not through an OpenGL renderer: on machines with only a
     // software OpenGL that renderer costs a rasteriser thread pool for a plain copy.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's Wayland driver has no surface of its own and always needs the renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (driver_is_real()) return true;
     SDL_Quit();
@@ -67,6 +77,7 @@ bool start_video() {
 
 ScreenMetrics probe_sdl_metrics() {
     if (probed) return *probed;
+    BrokenPipeBlock talking_to_the_display;
     ScreenMetrics metrics;
     if (start_video()) {
         metrics = desktop_metrics();
@@ -76,21 +87,27 @@ ScreenMetrics probe_sdl_metrics() {
     return metrics;
 }
 
+// The display thread talks to the display from open to close.
+std::optional<BrokenPipeBlock> display_thread_block;
+
 bool open_sdl(ScreenMetrics* metrics) {
     probed.reset();
-    if (!start_video()) return false;
-    if (!start_wake_events()) {
-        SDL_Quit();
-        return false;
+    display_thread_block.emplace();
+    if (start_video() && start_wake_events()) {
+        *metrics = desktop_metrics();
+        return true;
     }
-    end_process_on_display_loss(SDL_GetCurrentVideoDriver());
-    *metrics = desktop_metrics();
-    return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
+    end_process_if_display_lost();  // a display that was there a moment ago has gone
+    display_thread_block.reset();
+    return false;
 }
 
 void close_sdl() {
     probed.reset();
+    forget_wayland_display();
     SDL_Quit();
+    display_thread_block.reset();
 }
 
 }  // namespace

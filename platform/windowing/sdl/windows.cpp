@@ -41,6 +41,7 @@ NativeWindow* create_sdl_window(HWND owner, const NativeWindowShape& shape) {
     native->window = window;
     native->zoom = zoom;
     SDL_SetWindowData(window, WINDOW_DATA_NAME, native);
+    watch_wayland_display(window);
     windows.push_back(native);
     return native;
 }
