@@ -301,6 +301,12 @@ int16_t gr_last_result() {
     return result();
 }
 
+// Only a setting that names no display is known more precisely than "no display could be
+// reached"; the answer changes nothing, the result code included.
+std::string gr_window_failure() {
+    return windowing::display_choice_error();
+}
+
 void gr_set_custom_size(int32_t width, int32_t height) {
     state.custom_size.width = width;
     state.custom_size.height = height;

@@ -18,6 +18,12 @@ std::string lowered(std::string_view sentence) {
     return part;
 }
 
+std::string no_window_message(const std::string& known_reason) {
+    if (!known_reason.empty()) return "cannot open a window: " + known_reason;
+    return "cannot open a window: no display could be reached (set DISPLAY to a running X "
+           "server or WAYLAND_DISPLAY to a Wayland one, or run the program under xvfb-run)";
+}
+
 }  // namespace
 
 std::string open_failure_message(int16_t result) {
@@ -26,9 +32,7 @@ std::string open_failure_message(int16_t result) {
         case pixaro::GR_NO_OPENGL:  // the programs draw no OpenGL
             return "";
         case pixaro::GR_NO_WINDOW:
-            return "cannot open a window: no display could be reached (set DISPLAY to a "
-                   "running X server or WAYLAND_DISPLAY to a Wayland one, or run the program "
-                   "under xvfb-run)";
+            return no_window_message(pixaro::gr_window_failure());
         case pixaro::GR_FONT_NOT_FOUND:
         case pixaro::GR_NO_FONT:
             return "cannot open the graph: the fonts it needs are missing (install the "

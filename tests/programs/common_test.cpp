@@ -1,5 +1,7 @@
 // Tests of the snow programs' shared runtime facility: random numbers below a bound,
 // seeded from the tick count or a fixed seed, and the one-line messages for a failed open.
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +90,15 @@ TEST(StartupTest, EachFailedOpenHasOneLineNamingTheReasonAndWhatToDo) {
             << "result " << c.result << ": expected \"" << c.remedy << "\" in: " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "result " << c.result;
     }
+}
+
+TEST(StartupTest, NoWindowNamesAnUnknownDisplaySetting) {
+    ASSERT_EQ(setenv("PIXARO_VIDEO", "bogus", 1), 0);
+    std::string message = snow::open_failure_message(pixaro::GR_NO_WINDOW);
+    ASSERT_EQ(setenv("PIXARO_VIDEO", "headless", 1), 0);
+    EXPECT_EQ(message,
+              "cannot open a window: PIXARO_VIDEO=bogus names no display; the valid values are "
+              "sdl and headless");
 }
 
 }  // namespace

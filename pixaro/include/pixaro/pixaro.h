@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "pixaro/colours.h"
@@ -235,6 +236,7 @@ void gr_defaults();                              // Applies the default drawing 
 int16_t gr_max_x();                              // Returns the last column of the surface
 int16_t gr_max_y();                              // Returns the last row of the surface
 int16_t gr_last_result();                        // Reads the result code, changing nothing
+std::string gr_window_failure();                 // Why gr_open gave GR_NO_WINDOW, if more is known
 void gr_set_custom_size(int32_t width, int32_t height);  // Sets the client size of MODE_CUSTOM
 void gr_open(const int16_t& driver, const int16_t& mode,
              std::string_view title);              // Opens with constants, writing nothing back

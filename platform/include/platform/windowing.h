@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/threads.h"
@@ -241,5 +242,9 @@ inline constexpr int SM_CXDLGFRAME = 7;
 inline constexpr int SM_CYDLGFRAME = 8;
 int get_system_metrics(int index);
 HWND get_desktop_window();
+
+// Why PIXARO_VIDEO names no display, as a sentence for the user; empty when it names one
+// (or is unset). With such a value no window can be created.
+std::string display_choice_error();
 
 }  // namespace platform::windowing
