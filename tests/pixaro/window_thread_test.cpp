@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "../../pixaro/src/state.h"
 #include "graph_fixture.h"
+#include "state.h"
 
 using namespace pixaro;
 namespace headless = platform::headless;
