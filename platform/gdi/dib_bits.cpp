@@ -85,7 +85,8 @@ std::array<uint32_t, 256> index_lookup(Surface& surface, std::span<const RGBQUAD
             lookup[i] = i;
             continue;
         }
-        RGBQUAD quad = i < colours.size() ? colours[i] : RGBQUAD{};
+        // An index past the colours wraps, as an indexed surface masks it to its depth.
+        RGBQUAD quad = colours.empty() ? RGBQUAD{} : colours[i % colours.size()];
         COLORREF colour = rgb(quad.rgbRed, quad.rgbGreen, quad.rgbBlue);
         lookup[i] = surface.indexed() ? surface.nearest_index(colour) : colour;
     }

@@ -339,6 +339,19 @@ TEST(FiguresDesktopTest, DesktopBlocksHoldFourBytesPerPixel) {
     gr_close();
 }
 
+TEST(FiguresSixteenColoursTest, ValuesPastTheColoursShowAsThePageMasksThem) {
+    gr_open(DRV_16_COLORS, MODE_320X200, "sixteen");
+    ASSERT_TRUE(gr_is_open());
+    const std::vector<uint8_t> block = {1, 0, 0, 0, 1, 0, 0, 0, 16 + 12};
+    gr_put_image(7, 8, block, IMAGE_COPY);
+    EXPECT_EQ(gr_last_result(), GR_OK);
+    EXPECT_EQ(gr_get_pixel(7, 8), 12u);
+    PaletteRecord palette;
+    gr_default_palette(palette);
+    EXPECT_EQ(pixaro_test::shown(7, 8), palette.entries[12]) << "the window as the page";
+    gr_close();
+}
+
 // ---- A closed graph -----------------------------------------------------------------------
 
 TEST(FiguresClosedTest, EveryOperationReportsNotOpen) {

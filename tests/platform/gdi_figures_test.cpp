@@ -413,6 +413,11 @@ TEST_F(FigureTest, DibBitsConvertBetweenIndexedAndTrueColour) {
               1);
     EXPECT_EQ(gdi::get_pixel(words, 0, 0), WHITE);
     EXPECT_EQ(gdi::get_pixel(words, 1, 0), RED);
+    const std::vector<uint8_t> past_the_table = {3, 2};  // wrap round the two colours
+    gdi::stretch_di_bits(words, 0, 0, 2, 1, 0, 0, 2, 1, past_the_table, bits_header(2, 1, 8), table,
+                         gdi::DIB_RGB_COLORS, gdi::SRCCOPY);
+    EXPECT_EQ(gdi::get_pixel(words, 0, 0), WHITE);
+    EXPECT_EQ(gdi::get_pixel(words, 1, 0), RED);
     gdi::HDC indexed = page(2, 1);
     const std::vector<uint8_t> rgb_words = {0, 0, 255, 0, 0, 250, 0, 0};  // blue, near green
     gdi::stretch_di_bits(indexed, 0, 0, 2, 1, 0, 0, 2, 1, rgb_words, bits_header(2, 1, 32), {},

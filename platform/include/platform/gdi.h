@@ -181,7 +181,8 @@ int get_di_bits(HDC dc, HBITMAP bitmap, uint32_t start_scan, uint32_t scan_lines
                 std::span<uint8_t> bits, const BITMAPINFOHEADER& header, uint32_t usage);
 // Puts a block of DIB bits on the device context through a raster operation (SRCCOPY,
 // SRCINVERT, SRCPAINT, SRCAND or NOTSRCCOPY, on the values the surface stores), clipped:
-// indexed bits go through colours, an indexed surface takes the nearest colour-table
+// indexed bits go through colours (an index past their count wraps round them, as a
+// surface of that many colours masks it), an indexed surface takes the nearest colour-table
 // entry, or the value itself where colours is the surface's own table. This stand-in
 // copies without scaling: the source and destination sizes must be equal. Returns the
 // rows put (0 when the block is clipped away); -1 for bad arguments.
