@@ -1,7 +1,5 @@
 // pixaro window, OpenGL: the two rendering contexts of an open graph (one on the window's
 // device context, one on the page's), the switch between them, and their release.
-#include <fenv.h>  // fegetmode and fesetmode are not in <cfenv>
-
 #include "surfaces.h"
 
 namespace pixaro {
@@ -32,26 +30,8 @@ gl::HGLRC create_context_on(gdi::HDC dc, const gl::PIXELFORMATDESCRIPTOR& reques
     return gl::create_context(dc);
 }
 
-// Keeps the program's floating-point control modes (rounding, exception masks, denormal
-// handling) across the OpenGL library's set-up, which may change them, and drops the
-// exceptions it left pending.
-class FloatingPointModesGuard {
-  public:
-    FloatingPointModesGuard() { fegetmode(&saved_); }
-    ~FloatingPointModesGuard() {
-        feclearexcept(FE_ALL_EXCEPT);
-        fesetmode(&saved_);
-    }
-    FloatingPointModesGuard(const FloatingPointModesGuard&) = delete;
-    FloatingPointModesGuard& operator=(const FloatingPointModesGuard&) = delete;
-
-  private:
-    femode_t saved_;
-};
-
 void create_contexts() {
     gl::PIXELFORMATDESCRIPTOR request = window_pixel_format_request();
-    FloatingPointModesGuard modes;
     state.gl_window_context = create_context_on(state.window_dc, request);
     make_page_pixel_format_request(request);
     state.gl_page_context = create_context_on(state.page_dc, request);

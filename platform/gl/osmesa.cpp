@@ -1,15 +1,19 @@
-// platform/gl loader: opens the software OpenGL library (OSMesa) with dlopen on first
-// use and resolves the entry points the contexts need. Nothing is linked at build time,
-// so a machine without the library still runs everything else; the loader never prints.
+// platform/gl loader: finds the software OpenGL library (OSMesa) without loading it,
+// opens it with dlopen on first use and resolves the entry points the contexts need.
+// Nothing is linked at build time, so a machine without the library still runs
+// everything else; the loader never prints. Loading costs some 50 MB (the library's
+// compiler back end), which is why it waits until OpenGL is really used.
 #include "gl/osmesa.h"
 
-#include "platform/gl.h"
-
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace platform::gl {
 
@@ -39,17 +43,9 @@ bool resolve(void* library, const char* name, Function& target) {
     return address != nullptr;
 }
 
-// An OpenGL function: exported by the library, or known to its own lookup (extensions).
-OsMesaProc find_gl_function(const OsMesa& entry_points, const char* name) {
-    if (void* address = dlsym(entry_points.library, name)) {
-        return reinterpret_cast<OsMesaProc>(address);
-    }
-    return entry_points.get_proc_address(name);
-}
-
 template <typename Function>
 bool resolve_gl(const OsMesa& entry_points, const char* name, Function& target) {
-    target = reinterpret_cast<Function>(find_gl_function(entry_points, name));
+    target = reinterpret_cast<Function>(gl_function(entry_points, name));
     return target != nullptr;
 }
 
@@ -78,17 +74,72 @@ const OsMesa* load() {
     return &entry_points;
 }
 
+// ---- Finding the library without loading it ---------------------------------------------
+// The dynamic linker looks in LD_LIBRARY_PATH, then in the system's library folders;
+// the folders of the objects already loaded (the C library's among them) stand in for
+// the latter, with the classic ones added.
+bool has_library_file(std::string_view folder) {
+    if (folder.empty()) return false;
+    for (const char* name : library_names) {
+        std::string path(folder);
+        path += '/';
+        path += name;
+        if (access(path.c_str(), R_OK) == 0) return true;
+    }
+    return false;
+}
+
+bool in_search_path(const char* folders) {
+    if (folders == nullptr) return false;
+    std::string_view rest(folders);
+    while (!rest.empty()) {
+        std::size_t end = rest.find(':');
+        if (has_library_file(rest.substr(0, end))) return true;
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+int check_loaded_object_folder(dl_phdr_info* info, std::size_t /*size*/, void* found) {
+    std::string_view path(info->dlpi_name != nullptr ? info->dlpi_name : "");
+    std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && has_library_file(path.substr(0, slash))) {
+        *static_cast<bool*>(found) = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool in_loaded_object_folders() {
+    bool found = false;
+    dl_iterate_phdr(check_loaded_object_folder, &found);
+    return found;
+}
+
+bool find_library() {
+    if (opengl_disabled_by_environment()) return false;
+    return in_search_path(std::getenv("LD_LIBRARY_PATH")) || in_loaded_object_folders() ||
+           in_search_path("/usr/local/lib:/usr/lib:/lib");
+}
+
 }  // namespace
+
+bool library_present() {
+    static const bool present = find_library();
+    return present;
+}
+
+OsMesaProc gl_function(const OsMesa& entry_points, const char* name) {
+    if (void* address = dlsym(entry_points.library, name)) {
+        return reinterpret_cast<OsMesaProc>(address);
+    }
+    return entry_points.get_proc_address(name);
+}
 
 const OsMesa* osmesa() {
     static const OsMesa* const loaded = load();
     return loaded;
-}
-
-Proc get_proc_address(const char* name) {
-    const OsMesa* entry_points = osmesa();
-    if (entry_points == nullptr || name == nullptr) return nullptr;
-    return find_gl_function(*entry_points, name);
 }
 
 }  // namespace platform::gl

@@ -34,8 +34,15 @@ struct OsMesa {
     void* library;  // the dlopen handle, kept for the life of the process
 };
 
+// Whether a file of the library is where the dynamic linker would find it, decided
+// without loading it. False when PIXARO_NO_OPENGL=1 is set.
+bool library_present();
+
 // The library's entry points, loaded on the first call. Null when PIXARO_NO_OPENGL=1 is
 // set, or when no library could be loaded or an entry point is missing.
 const OsMesa* osmesa();
+
+// An OpenGL function: exported by the library, or known to its own lookup (extensions).
+OsMesaProc gl_function(const OsMesa& entry_points, const char* name);
 
 }  // namespace platform::gl

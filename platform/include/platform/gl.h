@@ -2,7 +2,10 @@
 // loaded at run time. A context on a window's DC renders into the window's framebuffer;
 // a context on a memory DC renders into its 32-bit bitmap, or into a buffer of its own of
 // the bitmap's size otherwise. A context is current on the calling thread only. When the
-// library cannot be loaded, or PIXARO_NO_OPENGL=1 is set, create_context returns null.
+// library cannot be found, or PIXARO_NO_OPENGL=1 is set, create_context returns null.
+// The library is loaded, and contexts get their rendering state, only once the process
+// asks for an OpenGL function: a program that never does pays neither the memory nor
+// the rendering threads.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +44,8 @@ bool delete_context(HGLRC context);             // null does nothing
 std::size_t live_contexts();
 
 // An OpenGL function of the loaded library (cast it to its type), or null when OpenGL is
-// unavailable or the name is unknown.
+// unavailable or the name is unknown. The first call loads the library; every call makes
+// the context current on the calling thread ready to render.
 using Proc = void (*)();
 Proc get_proc_address(const char* name);
 
