@@ -1,38 +1,90 @@
 #!/usr/bin/env bash
-# Fuzzes the library for SECONDS: installs what is missing (scripts/install-deps.sh, which
-# lists clang and its fuzzer runtime), configures and builds the fuzz preset's target, and
-# runs it on the headless display over the seed corpus, printing libFuzzer's progress.
-# New inputs go to build/fuzz/corpus; a failing input is saved in build/fuzz/artifacts.
+# Fuzzes the library: runs each fuzz target for SECONDS on the headless display over its
+# seed corpus in tests/fuzz/corpus/TARGET, printing libFuzzer's progress and final figures.
+# Installs what is missing first (scripts/install-deps.sh lists clang and its fuzzer
+# runtime), then configures and builds the targets:
+#   draw     drawing call sequences with property checks (fuzz preset: ASan and UBSan),
+#            its time shared among the four start drivers (256, 16, mono, desktop);
+#   text     long texts in every font, direction and size (fuzz preset);
+#   threads  keys, close requests and exposes from another thread while the program
+#            draws (fuzz-tsan preset: ThreadSanitizer).
+# New inputs go to build/fuzz/corpus/TARGET; a failing input is saved in
+# build/fuzz/artifacts/TARGET, and the line to run it again alone is printed.
 #
-# usage: scripts/fuzz.sh SECONDS
+# usage: scripts/fuzz.sh SECONDS [TARGET...]    (targets: draw text threads; default all)
 set -euo pipefail
 
 say() { printf 'fuzz: %s\n' "$*"; }
 
-if [[ $# -ne 1 || ! "$1" =~ ^[1-9][0-9]*$ ]]; then
-  printf 'usage: %s SECONDS   (a whole number of seconds to fuzz for)\n' "$0" >&2
+if [[ $# -lt 1 || ! "$1" =~ ^[1-9][0-9]*$ ]]; then
+  printf 'usage: %s SECONDS [draw|text|threads ...]   (seconds to fuzz each target for)\n' \
+    "$0" >&2
   exit 2
 fi
-readonly SECONDS_TO_RUN=$1
+readonly SECONDS_PER_TARGET=$1
+shift
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(draw text threads)
 cd "$(dirname "$0")/.."
-readonly BUILD=build/fuzz
-readonly SEEDS=tests/fuzz/corpus
+readonly OUT=build/fuzz
+
+preset_of() { [[ "$1" == threads ]] && echo fuzz-tsan || echo fuzz; }
+
+# The longest input each target reads: drawing sequences of up to 64 operations, texts
+# of up to 4 KB, two threads' worth of operations. Inputs have that length from the start
+# (-len_control=0), so long sequences and texts are tried at once.
+max_len_of() {
+  case "$1" in
+    draw) echo 1024 ;;
+    text) echo 4096 ;;
+    threads) echo 1024 ;;
+    *)
+      printf 'fuzz: unknown target %s (draw, text or threads)\n' "$1" >&2
+      exit 2
+      ;;
+  esac
+}
+
+for target in "${targets[@]}"; do max_len_of "$target" >/dev/null; done
 
 bash scripts/install-deps.sh
-say "configuring and building the fuzz target in $BUILD"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target pixaro_fuzz
+for target in "${targets[@]}"; do
+  preset=$(preset_of "$target")
+  say "configuring and building pixaro_fuzz_$target (preset $preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target "pixaro_fuzz_$target"
+done
 
-mkdir -p "$BUILD/corpus" "$BUILD/artifacts"
-say "fuzzing for $SECONDS_TO_RUN s over $SEEDS and $BUILD/corpus"
-# One input may take a while when it opens large windows; a stuck one is a hang to report.
-# Inputs of up to 256 bytes from the start (about 64 calls), so long call sequences are
-# tried at once rather than after the length limit has slowly grown.
-# Leaks are checked, except the memory that system libraries keep for good by design.
-PIXARO_VIDEO=headless PIXARO_SCREEN=1920x1080 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
-  "$BUILD/tests/fuzz/pixaro_fuzz" \
-  -max_total_time="$SECONDS_TO_RUN" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
-  -max_len=256 -len_control=0 \
-  -artifact_prefix="$BUILD/artifacts/" "$BUILD/corpus" "$SEEDS"
-say "done: no failure found in $SECONDS_TO_RUN s"
+# Runs one target for a number of seconds with a start driver. Leaks are checked, except
+# the memory that system libraries keep for good by design; a data race stops the run.
+run_target() {
+  local target="$1" seconds="$2" driver="$3"
+  local binary corpus="$OUT/corpus/$target" artifacts="$OUT/artifacts/$target/"
+  binary="build/$(preset_of "$target")/tests/fuzz/pixaro_fuzz_$target"
+  mkdir -p "$corpus" "$artifacts"
+  say "$target: $seconds s from the $driver driver's graph over tests/fuzz/corpus/$target and $corpus"
+  if ! PIXARO_VIDEO=headless PIXARO_SCREEN=1920x1080 PIXARO_FUZZ_DRIVER="$driver" \
+    LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+    TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/fuzz/tsan.supp" \
+    "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+    -max_len="$(max_len_of "$target")" -len_control=0 -artifact_prefix="$artifacts" \
+    "$corpus" "tests/fuzz/corpus/$target"; then
+    say "$target found a fault; run it again with:"
+    say "  PIXARO_VIDEO=headless PIXARO_FUZZ_DRIVER=$driver $binary ${artifacts}FILE"
+    return 1
+  fi
+}
+
+failed=0
+for target in "${targets[@]}"; do
+  if [[ "$target" == draw ]]; then
+    share=$(((SECONDS_PER_TARGET + 3) / 4))
+    for driver in 256 16 mono desktop; do
+      run_target draw "$share" "$driver" || failed=1
+    done
+  else
+    run_target "$target" "$SECONDS_PER_TARGET" 256 || failed=1
+  fi
+done
+[[ $failed -eq 0 ]] || exit 1
+say "done: no failure found in $SECONDS_PER_TARGET s of each of ${targets[*]}"

@@ -2,7 +2,7 @@
 # Sets up this machine, checks the C++ formatting against .clang-format, and runs the
 # whole test suite three times: in the release build, under AddressSanitizer with
 # UndefinedBehaviorSanitizer (asan preset), and under ThreadSanitizer (tsan preset);
-# then it fuzzes the library for 60 seconds (fuzz).
+# then it runs each fuzz target for 45 seconds (fuzz).
 # Every step runs even after another has failed; the exit status is non-zero when any
 # build, test or fuzz run failed, and the last line sums up the tests of all runs.
 #
@@ -63,8 +63,8 @@ run_format_check() {
 
 run_fuzzer() {
   local started=$SECONDS
-  say "fuzz: 60 s over the seed corpus"
-  bash scripts/fuzz.sh 60 ||
+  say "fuzz: 45 s of each target over its seed corpus"
+  bash scripts/fuzz.sh 45 ||
     problems+=("fuzz: the fuzzer failed or found a fault (its input is in build/fuzz/artifacts)")
   say "fuzz: done in $((SECONDS - started)) s"
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::headless {
 
@@ -29,8 +30,9 @@ void turn_wheel(int notches);                  // WM_MOUSEWHEEL, away from the u
 
 void close_box();  // WM_CLOSE, as from the caption's close box
 void expose(int x1, int y1, int x2,
-            int y2);                  // the rectangle (right, bottom exclusive) needs painting
-uint32_t window_pixel(int x, int y);  // COLORREF shown at that client point
+            int y2);                    // the rectangle (right, bottom exclusive) needs painting
+uint32_t window_pixel(int x, int y);    // COLORREF shown at that client point
+std::vector<uint32_t> window_pixels();  // COLORREF shown at every client point, row-major
 bool window_visible();
 std::string window_title();
 uint32_t window_style();

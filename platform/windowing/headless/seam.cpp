@@ -114,6 +114,20 @@ uint32_t window_pixel(int x, int y) {
     return gdi::framebuffer_pixel(window->framebuffer, x, y);
 }
 
+std::vector<uint32_t> window_pixels() {
+    wnd::WindowingState& s = wnd::state();
+    std::lock_guard seam_lock(s.seam_mutex);
+    wnd::HWND window = nullptr;
+    {
+        std::lock_guard lock(s.mutex);
+        window = wnd::latest_window_locked();
+        if (window == nullptr) return {};
+    }
+    threads::SectionGuard guard(*window->surface_lock);
+    std::span<const uint32_t> pixels = gdi::framebuffer_pixels(window->framebuffer);
+    return std::vector<uint32_t>(pixels.begin(), pixels.end());
+}
+
 bool window_visible() {
     std::lock_guard lock(wnd::state().mutex);
     wnd::HWND window = wnd::latest_window_locked();
