@@ -375,7 +375,8 @@ void check_xor_twice(FuzzedDataProvider& in) {
 // Drawing on a page that is not shown leaves the window as it was.
 void check_hidden_page(FuzzedDataProvider& in) {
     if (!gr_is_open()) return;
-    gr_set_active_page(in.ConsumeIntegralInRange<int16_t>(1, PAGE_COUNT - 1));
+    int16_t hidden = in.ConsumeIntegralInRange<int16_t>(1, PAGE_COUNT - 1);
+    gr_set_active_page(static_cast<int16_t>((gr_get_visual_page() + hidden) % PAGE_COUNT));
     apply_attributes(in);
     Figure drawn = figure(in, false);
     std::vector<uint32_t> before = window_pixels();

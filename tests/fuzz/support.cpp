@@ -8,7 +8,7 @@
 
 #include "platform/gdi.h"
 #include "platform/headless.h"
-#include "state.h"
+#include "surfaces.h"
 
 namespace pixaro_fuzz {
 
@@ -136,6 +136,7 @@ void start_input() {
     }
     if (!gr_is_open()) fail("the start graph does not open: " + std::to_string(gr_last_result()));
     gr_defaults();
+    gr_set_visual_page(0);
     for (int16_t page = PAGE_COUNT - 1; page >= 0; --page) {
         gr_set_active_page(page);
         gr_clear_device();
@@ -388,7 +389,13 @@ void check_window_shows_visual_page(std::string_view call) {
     {
         DrawLock lock(state.draw_lock);  // the page stays put while it is read
         gdi::HDC reader = gdi::create_compatible_dc(nullptr);
-        gdi::HBITMAP held = gdi::select_object(reader, state.pages[state.visual_page]);
+        gdi::HBITMAP held = gdi::select_object(reader, state.pages[gr_get_visual_page()]);
+        // The window shows a page through the current colours, which a page that is not
+        // the active one takes only when it next becomes active.
+        if (!state.colour_table.empty()) {
+            gdi::set_dib_color_table(reader, 0, static_cast<uint32_t>(state.colour_table.size()),
+                                     state.colour_table.data());
+        }
         page = copy_pixels(reader);
         gdi::select_object(reader, held);
         gdi::delete_dc(reader);
