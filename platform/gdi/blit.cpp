@@ -52,15 +52,24 @@ void move_rows(std::vector<Pixel>& to, const Surface& destination, std::vector<P
     }
 }
 
+// Converts one row through a 256-entry table. The width is a value and the rows restrict
+// pointers: were the stores thought to reach the copy's record or the table, both would
+// be read again for every pixel, which doubled the time of a whole-page repaint.
+template <typename Pixel>
+void convert_row(Pixel* __restrict out, const uint8_t* __restrict in, int32_t width,
+                 const Pixel* __restrict lookup) {
+    for (int32_t i = 0; i < width; ++i)
+        out[i] = lookup[in[i]];
+}
+
 // Converts every source value through a 256-entry table.
 template <typename Pixel>
 void convert_rows(std::vector<Pixel>& to, const Surface& destination, Surface& source,
                   const std::array<Pixel, 256>& lookup, const BlockCopy& copy) {
     for (int32_t row = 0; row < copy.height; ++row) {
-        Pixel* out = pixel_at(to, destination, copy.x, copy.y + row);
-        const uint8_t* in = pixel_at(source.indices, source, copy.source_x, copy.source_y + row);
-        for (int32_t i = 0; i < copy.width; ++i)
-            out[i] = lookup[in[i]];
+        convert_row(pixel_at(to, destination, copy.x, copy.y + row),
+                    pixel_at(source.indices, source, copy.source_x, copy.source_y + row),
+                    copy.width, lookup.data());
     }
 }
 
