@@ -26,7 +26,6 @@ namespace pixaro {
 namespace {
 
 constexpr uint32_t LONGEST_WAIT_MS = 3600000;
-constexpr uint32_t POLL_MS = 10;
 
 struct NamedKey {
     std::string_view name;

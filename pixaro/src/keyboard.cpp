@@ -17,7 +17,6 @@ using windowing::WPARAM;
 
 constexpr int32_t KEY_BUFFER_SIZE = 32;
 constexpr uint8_t CLOSE_CODE = 107;
-constexpr uint32_t POLL_MS = 10;
 
 struct KeyQueue {
     std::array<uint8_t, KEY_BUFFER_SIZE + 1> buffer{};  // slots 1 to 32

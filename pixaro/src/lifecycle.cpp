@@ -16,7 +16,6 @@ constexpr std::string_view DEFAULT_TITLE = "Pixaro 1.1";
 constexpr uint32_t CAPTIONED_STYLE =
     windowing::WS_CAPTION | windowing::WS_SYSMENU | windowing::WS_MINIMIZEBOX;
 constexpr int32_t NEVER_FITS = 65535;
-constexpr uint32_t POLL_MS = 10;
 
 struct DriverFormat {
     uint8_t bits_per_pixel;

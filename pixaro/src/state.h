@@ -27,6 +27,7 @@ using WindowHook = windowing::LRESULT (*)(windowing::HWND window, windowing::UIN
 
 inline constexpr std::size_t TEXT_LIMIT = 255;      // bytes of a title, font name or text
 inline constexpr std::size_t FONT_NAME_LIMIT = 31;  // bytes of a stored font family
+inline constexpr uint32_t POLL_MS = 10;             // a waiting loop's sleep before it looks again
 
 struct Viewport {
     int16_t x1 = 0;  // surface coordinates, corners inclusive

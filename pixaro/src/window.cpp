@@ -8,7 +8,6 @@ namespace pixaro {
 namespace {
 
 constexpr const char* CLASS_NAME = "PixaroClass";
-constexpr intptr_t MENU_COLOUR_BRUSH = 5;  // system colour 4 (menu) + 1
 
 using windowing::HWND;
 using windowing::LPARAM;
@@ -18,10 +17,8 @@ using windowing::WPARAM;
 
 windowing::WNDCLASSA graph_window_class() {
     windowing::WNDCLASSA window_class;
-    window_class.style = windowing::CS_OWNDC | windowing::CS_BYTEALIGNCLIENT;
     window_class.lpfnWndProc = graph_window_proc;
     window_class.hInstance = windowing::get_module_handle();
-    window_class.hbrBackground = MENU_COLOUR_BRUSH;
     window_class.lpszClassName = CLASS_NAME;
     return window_class;
 }

@@ -176,7 +176,7 @@ bool arc(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32
     if (dc == nullptr) return false;
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    if (int64_t{right} - left > kMaxBoxSide || int64_t{bottom} - top > kMaxBoxSide) return false;
+    if (int64_t{right} - left > MAX_BOX_SIDE || int64_t{bottom} - top > MAX_BOX_SIDE) return false;
     if (right == left || bottom == top) return true;
     PenShape shape = pen_shape(*dc);
     if (shape.kind == PenShape::Kind::none || dc->surface == nullptr) return true;

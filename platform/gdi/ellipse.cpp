@@ -20,7 +20,7 @@ namespace {
 bool ordered_box(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    return int64_t{right} - left <= kMaxBoxSide && int64_t{bottom} - top <= kMaxBoxSide;
+    return int64_t{right} - left <= MAX_BOX_SIDE && int64_t{bottom} - top <= MAX_BOX_SIDE;
 }
 
 // The columns of row y strictly inside the frame's ellipse, or an empty run.

@@ -17,7 +17,7 @@
 namespace platform::gdi {
 
 // Boxes beyond this side are refused: the outline walk takes time in proportion to it.
-inline constexpr int64_t kMaxBoxSide = int64_t{1} << 22;
+inline constexpr int64_t MAX_BOX_SIDE = int64_t{1} << 22;
 
 // ---- Directions ------------------------------------------------------------------
 struct Vector {  // doubled offset from the centre, y up

@@ -39,14 +39,6 @@ void detach_framebuffer_dc(Framebuffer* framebuffer) {
     if (framebuffer->released && framebuffer->device_contexts == 0) delete framebuffer;
 }
 
-int32_t framebuffer_width(const Framebuffer* framebuffer) {
-    return framebuffer == nullptr ? 0 : framebuffer->surface.width;
-}
-
-int32_t framebuffer_height(const Framebuffer* framebuffer) {
-    return framebuffer == nullptr ? 0 : framebuffer->surface.height;
-}
-
 COLORREF framebuffer_pixel(const Framebuffer* framebuffer, int32_t x, int32_t y) {
     if (framebuffer == nullptr || !framebuffer->surface.contains(x, y)) return CLR_INVALID;
     return read_value(framebuffer->surface, x, y);

@@ -30,7 +30,6 @@ namespace platform::windowing {
 struct WindowClass {
     std::string name;
     WNDPROC procedure = nullptr;
-    UINT style = 0;
     HINSTANCE instance = nullptr;
     int windows = 0;  // shared: live windows of this class
 };

@@ -207,7 +207,6 @@ uint16_t register_class(const WNDCLASSA& window_class) {
     if (!added) return 0;
     entry->second.name = window_class.lpszClassName;
     entry->second.procedure = window_class.lpfnWndProc;
-    entry->second.style = window_class.style;
     entry->second.instance = window_class.hInstance;
     // An atom: any non-zero value that stays distinct while the class lives.
     return static_cast<uint16_t>(0xC000 | (state().classes.size() & 0x3FFF));

@@ -10,10 +10,12 @@
 #include <array>
 #include <cstdint>
 
+#include "pixaro/pixaro.h"
+
 namespace snow_house {
 
-inline constexpr int16_t GRAPH_DRIVER = 3;  // DRV_256_COLORS
-inline constexpr int16_t GRAPH_MODE = 1;    // MODE_320X200
+inline constexpr int16_t GRAPH_DRIVER = pixaro::DRV_256_COLORS;
+inline constexpr int16_t GRAPH_MODE = pixaro::MODE_320X200;
 inline constexpr const char* TITLE = "NINSOARE";
 
 inline constexpr int32_t FLAKE_COUNT = 1000;

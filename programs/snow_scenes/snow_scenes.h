@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+
 #include <string_view>
+#include "pixaro/pixaro.h"
 
 namespace snow_scenes {
 
-inline constexpr int16_t GRAPH_DRIVER = 3;  // DRV_256_COLORS
-inline constexpr int16_t GRAPH_MODE = 4;    // MODE_640X480
+inline constexpr int16_t GRAPH_DRIVER = pixaro::DRV_256_COLORS;
+inline constexpr int16_t GRAPH_MODE = pixaro::MODE_640X480;
 inline constexpr const char* TITLE = "NINSOARE";
 
 inline constexpr int32_t FLAKE_COUNT = 2500;

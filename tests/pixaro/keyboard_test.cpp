@@ -48,7 +48,7 @@ class KeyboardTest : public pixaro_test::GraphTest {
 
 std::vector<KeyCase> table_cases() {
     std::vector<KeyCase> cases = {
-        // Table 1: single keys.
+        // Single keys that type no character of their own or change with a modifier.
         {"Back", {8, 0, 0, 0}, {8}},
         {"Alt+Back", {8, 0, 0, 1}, {0, 14}},
         {"Tab", {9, 0, 0, 0}, {9}},
@@ -65,7 +65,7 @@ std::vector<KeyCase> table_cases() {
         {"Alt+Space", {32, 0, 0, 1}, {0, 11}},
         {"Apps", {93, 0, 0, 0}, {0, 151}},
         {"Ctrl+Apps", {93, 0, 1, 0}, {0, 151}},
-        // Table 1's precedence: which modifier each single key looks at.
+        // Which modifier each of those single keys looks at when several are down.
         {"Ctrl+Back", {8, 0, 1, 0}, {127}},
         {"Ctrl+Alt+Back", {8, 0, 1, 1}, {0, 14}},
         {"Ctrl+Alt+Tab", {9, 0, 1, 1}, {30}},
@@ -111,7 +111,7 @@ std::vector<KeyCase> table_cases() {
         {"Ctrl", {17, 0, 1, 0}, {}},
         {"Alt", {18, 0, 0, 1}, {}},
     };
-    // Table 2: the cursor block.
+    // The cursor block: Home, End, Page Up and Down, the arrows, Insert and Delete.
     const std::array<std::array<int, 4>, 10> cursor = {{{33, 132, 153, 73},
                                                         {34, 118, 161, 81},
                                                         {35, 117, 165, 79},
@@ -131,7 +131,7 @@ std::vector<KeyCase> table_cases() {
         cases.push_back({"Ctrl+Alt+cursor", {vk, 0, 1, 1}, code(row[1])});
         cases.push_back({"Alt+cursor", {vk, 0, 0, 1}, code(row[2])});
     }
-    // Table 3: keypad operators. Ctrl before Alt; with neither the character is typed.
+    // Keypad operators. Ctrl before Alt; with neither the character is typed.
     const std::array<std::array<int, 4>, 5> keypad = {{{106, 149, 70, '*'},
                                                        {107, 144, 78, '+'},
                                                        {109, 142, 74, '-'},
@@ -147,7 +147,7 @@ std::vector<KeyCase> table_cases() {
         cases.push_back({"Ctrl+Alt+keypad", {vk, 0, 1, 1}, code(row[1])});
         cases.push_back({"Alt+keypad", {vk, 0, 0, 1}, code(row[2])});
     }
-    // Table 4: function keys.
+    // Function keys F1 to F12, alone and with Shift, Ctrl or Alt.
     for (uint32_t vk = VK_F1; vk <= VK_F1 + 11; ++vk) {
         bool low = vk <= VK_F1 + 9;
         auto code = [vk](int offset) {
@@ -158,7 +158,7 @@ std::vector<KeyCase> table_cases() {
         cases.push_back({"Ctrl+F", {vk, 0, 1, 1}, code(low ? -18 : 15)});
         cases.push_back({"Alt+F", {vk, 0, 0, 1}, code(low ? -8 : 17)});
     }
-    // Table 5: Alt with a letter.
+    // Alt with a letter A to Z.
     const uint8_t letters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     for (uint32_t vk = 'A'; vk <= 'Z'; ++vk) {

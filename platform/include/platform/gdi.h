@@ -123,8 +123,6 @@ struct Framebuffer;
 Framebuffer* create_framebuffer(int32_t width, int32_t height);  // all pixels 0
 void delete_framebuffer(Framebuffer* framebuffer);
 HDC create_framebuffer_dc(Framebuffer* framebuffer);  // released with delete_dc
-int32_t framebuffer_width(const Framebuffer* framebuffer);
-int32_t framebuffer_height(const Framebuffer* framebuffer);
 COLORREF framebuffer_pixel(const Framebuffer* framebuffer, int32_t x, int32_t y);
 // Copies the area changed since the last call into out (row-major, width x height of the
 // returned rectangle) and forgets it. Returns an empty rectangle when nothing changed.

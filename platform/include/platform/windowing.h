@@ -143,17 +143,11 @@ inline constexpr uint32_t VK_OEM_102 = 226;     // <> (the extra key beside left
 int16_t us_layout_char(uint32_t vk, uint8_t modifiers);
 
 // ---- Classes and windows -----------------------------------------------------------
-inline constexpr UINT CS_OWNDC = 0x0020;
-inline constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
-
+// What a class gives its windows: their procedure. Every window has its own device
+// context, and the default procedure leaves its background as it is: the owner paints it.
 struct WNDCLASSA {
-    UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;
-    int cbClsExtra = 0;
-    int cbWndExtra = 0;
     HINSTANCE hInstance = nullptr;
-    intptr_t hbrBackground = 0;
-    const char* lpszMenuName = nullptr;
     const char* lpszClassName = nullptr;
 };
 uint16_t register_class(const WNDCLASSA& window_class);             // 0 when the name is registered
