@@ -104,8 +104,8 @@ bool fits_screen(int64_t width, int64_t height) {
 
 // Turns driver and mode into the window's outer size, style and page format. The outer
 // size is summed in 64 bits: a custom size near the integer limit must not wrap around
-// into one that seems to fit.
-void resolve_mode() {
+// into one that seems to fit. Returns GR_OK, GR_BAD_MODE or GR_BAD_DRIVER.
+int16_t resolve_mode() {
     int32_t fx = frame_x();
     int32_t fy = frame_y();
     ClientSize client = mode_client_size(state.mode, fx, fy);
@@ -120,42 +120,46 @@ void resolve_mode() {
         state.window_size.height = client.height;
         state.window_style = windowing::WS_POPUP;
     } else {
-        set_result(GR_BAD_MODE);
-        return;
+        return GR_BAD_MODE;
     }
     std::optional<DriverFormat> format = driver_format(state.driver);
-    if (!format) {
-        set_result(GR_BAD_DRIVER);
-        return;
-    }
+    if (!format) return GR_BAD_DRIVER;
     state.bits_per_pixel = format->bits_per_pixel;
     state.palette_mode = format->palette_mode;
     if (state.palette_mode) state.colour_count = static_cast<uint16_t>(1u << state.bits_per_pixel);
+    return GR_OK;
 }
 
-void start_window_thread() {
+// GR_OK, or GR_NO_WINDOW when the thread cannot be made.
+int16_t start_window_thread() {
     state.window_thread = threads::create_thread(window_thread_main, state.window_title.data());
-    if (state.window_thread == nullptr) {
-        set_result(GR_NO_WINDOW);
-        return;
-    }
+    if (state.window_thread == nullptr) return GR_NO_WINDOW;
     threads::set_thread_priority(state.window_thread, threads::Priority::above_normal);
+    return GR_OK;
 }
 
-// Waits until the window reports itself open or the window thread reports a failure.
-void await_window() {
+// The open handshake: waits until the window reports itself open (GR_OK) or the window
+// thread reports a failure, which it stores as the result code; returns that code.
+int16_t await_window() {
     do {
         threads::sleep(POLL_MS);
     } while (!state.is_open.load() && result() == GR_OK);
+    return result();
 }
 
-// Ends the handshake after a failure: the window thread has ended or is ending.
-void release_failed_window_thread() {
+// Lets the window thread's handle go; the thread ends by itself.
+void release_window_thread() {
+    threads::close_handle(state.window_thread);
+    state.window_thread = nullptr;
+}
+
+// Waits until the window thread has ended (after a failed handshake, or after gr_close
+// asked the window to go), then lets its handle go.
+void join_window_thread() {
     while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE) {
         threads::sleep(POLL_MS);
     }
-    threads::close_handle(state.window_thread);
-    state.window_thread = nullptr;
+    release_window_thread();
 }
 
 void show_graph_window() {
@@ -197,16 +201,23 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
         state.driver = driver;
         state.mode = mode;
     }
-    resolve_mode();
-    if (result() != GR_OK) return;
+    int16_t outcome = resolve_mode();
+    if (outcome != GR_OK) {
+        set_result(outcome);
+        return;
+    }
 
     std::string_view caption = limit_text(title);
     state.window_title.assign(caption.empty() ? DEFAULT_TITLE : caption);
-    start_window_thread();
-    if (state.window_thread == nullptr) return;
-    await_window();
-    if (result() != GR_OK) {
-        release_failed_window_thread();
+    outcome = start_window_thread();
+    if (outcome != GR_OK) {
+        set_result(outcome);
+        return;
+    }
+    outcome = await_window();
+    if (outcome != GR_OK) {
+        join_window_thread();
+        set_result(outcome);
         return;
     }
     // The opening thread draws; the window thread only repaints.
@@ -214,12 +225,16 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
 
     state.visual_page = 0;
     gr_set_active_page(0);
-    font_slots_init();
-    if (result() != GR_OK) return;
+    outcome = font_slots_init();
+    if (outcome != GR_OK) {
+        set_result(outcome);
+        return;
+    }
     state.clip_region.reset();
     state.pattern_bitmap.reset();
     gr_defaults();
-    gl_setup();
+    outcome = gl_setup();
+    if (outcome != GR_OK) set_result(outcome);
     show_graph_window();
     key_script_start(state.window_handle);
 }
@@ -239,15 +254,10 @@ void gr_close() {
         // Called from the window thread itself (a hook, or a process exit that started
         // there): it cannot wait for its own end. Its loop ends the window after this
         // returns, if the process lets it; the handle lets the thread go.
-        threads::close_handle(state.window_thread);
-        state.window_thread = nullptr;
+        release_window_thread();
         return;
     }
-    do {
-        threads::sleep(POLL_MS);
-    } while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE);
-    threads::close_handle(state.window_thread);
-    state.window_thread = nullptr;
+    join_window_thread();
 }
 
 // Constants cannot take the detected codes back; the caller reads gr_last_result().

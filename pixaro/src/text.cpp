@@ -101,13 +101,15 @@ gdi::SIZE text_extent(std::string_view text) {
 
 }  // namespace
 
-void font_slots_init() {
+// Installs the default families through gr_install_font, which stores its own result.
+int16_t font_slots_init() {
     for (std::string& slot : state.font_slots)
         slot.clear();
     for (std::string_view family : DEFAULT_FONT_FAMILIES) {
         gr_install_font(family);
-        if (result() != GR_OK) return;
+        if (result() != GR_OK) return result();
     }
+    return GR_OK;
 }
 
 int16_t gr_install_font(std::string_view name) {

@@ -39,15 +39,12 @@ void create_contexts() {
 
 }  // namespace
 
-void gl_setup() {
+int16_t gl_setup() {
     create_contexts();
-    if (state.gl_window_context != nullptr && state.gl_page_context != nullptr) {
-        state.gl_available = true;
-        gr_set_opengl_target(false);
-    } else {
-        state.gl_available = false;
-        set_result(GR_NO_OPENGL);
-    }
+    state.gl_available = state.gl_window_context != nullptr && state.gl_page_context != nullptr;
+    if (!state.gl_available) return GR_NO_OPENGL;
+    gr_set_opengl_target(false);
+    return GR_OK;
 }
 
 // Runs while the window and draw_lock still exist. The lock is held because releasing
