@@ -349,7 +349,7 @@ void check_bar(FuzzedDataProvider& in) {
 }
 
 // A figure the pen draws, drawn twice under XOR, leaves the page as it was; only the end
-// pixel of a one-pixel line, a plain copy, may differ.
+// pixel of a one-pixel line and a rectangle of one point, plain copies, may differ.
 void check_xor_twice(FuzzedDataProvider& in) {
     Rect viewport{};
     bool clip = false;
@@ -367,6 +367,11 @@ void check_xor_twice(FuzzedDataProvider& in) {
     if (thickness == 1 && drawn.kind <= 1) {
         end_pixel = Rect{drawn.x2 + viewport.x1, drawn.y2 + viewport.y1, drawn.x2 + viewport.x1,
                          drawn.y2 + viewport.y1};
+    }
+    if (drawn.kind == 2 && drawn.x1 == drawn.x2 && drawn.y1 == drawn.y2) {
+        // A rectangle of one point is that pixel, put as a plain copy.
+        end_pixel = Rect{drawn.x1 + viewport.x1, drawn.y1 + viewport.y1, drawn.x1 + viewport.x1,
+                         drawn.y1 + viewport.y1};
     }
     check_unchanged_outside(std::string(figure_name(drawn)) + " drawn twice under XOR", before,
                             active_page_pixels(), end_pixel);
