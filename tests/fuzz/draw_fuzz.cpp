@@ -5,7 +5,8 @@
 // pattern, write mode). Besides the library's calls, some operations are checks that draw
 // a figure and verify a property: a pixel put reads back as its colour, nothing is drawn
 // outside a clipping viewport, gr_bar fills exactly its rectangle, drawing twice under
-// XOR restores the page, drawing on a hidden page leaves the window as it was. After
+// XOR restores the page, drawing on a hidden page leaves the window as it was, a flip
+// shows the new page at once; the page numbers and the mouse's readings stay in range. After
 // every operation the result code is one of the library's and the objects alive stay
 // few; after the input the window shows the visual page.
 //
@@ -90,6 +91,19 @@ void op_set_custom_size(FuzzedDataProvider& in) {
 
 void op_set_active_page(FuzzedDataProvider& in) {
     gr_set_active_page(in.ConsumeIntegralInRange<int16_t>(-2, 5));
+}
+
+void op_set_visual_page(FuzzedDataProvider& in) {
+    gr_set_visual_page(in.ConsumeIntegralInRange<int16_t>(-2, 5));
+}
+
+// Both page numbers stay pages, whatever the calls before.
+void op_get_pages(FuzzedDataProvider&) {
+    uint16_t visual = gr_get_visual_page();
+    uint16_t active = gr_get_active_page();
+    if (visual >= PAGE_COUNT || active >= PAGE_COUNT) {
+        fail("the pages read back as " + std::to_string(visual) + " and " + std::to_string(active));
+    }
 }
 
 void op_set_opengl_target(FuzzedDataProvider& in) {
@@ -254,6 +268,37 @@ void op_close_box(FuzzedDataProvider&) {
     headless::close_box();
 }
 
+void op_move_mouse(FuzzedDataProvider& in) {
+    headless::move_mouse(coordinate(in), coordinate(in));
+}
+
+void op_press_button(FuzzedDataProvider& in) {
+    headless::press_button(in.ConsumeIntegralInRange<uint8_t>(0, 8), in.ConsumeBool());
+}
+
+void op_turn_wheel(FuzzedDataProvider& in) {
+    headless::turn_wheel(in.ConsumeIntegralInRange<int>(-300, 300));
+}
+
+// What the mouse unit gives is always a reading it can give: buttons of the three, events
+// of the four kinds, a pressed or released button that is one of the three.
+void op_read_mouse(FuzzedDataProvider&) {
+    uint8_t buttons = mouse_buttons();
+    if (buttons > (MOUSE_LEFT | MOUSE_RIGHT | MOUSE_MIDDLE)) {
+        fail("mouse_buttons gave " + std::to_string(buttons));
+    }
+    mouse_x();
+    mouse_y();
+    MouseEvent event = read_mouse_event();
+    bool button_event = event.kind == MOUSE_DOWN || event.kind == MOUSE_UP;
+    bool one_button =
+        event.button == MOUSE_LEFT || event.button == MOUSE_RIGHT || event.button == MOUSE_MIDDLE;
+    if (event.kind > MOUSE_WHEEL || (button_event && !one_button)) {
+        fail("read_mouse_event gave kind " + std::to_string(event.kind) + ", button " +
+             std::to_string(event.button));
+    }
+}
+
 void op_defaults(FuzzedDataProvider&) {
     gr_defaults();
     if (gr_is_open()) reset_palette_model();
@@ -390,6 +435,21 @@ void check_hidden_page(FuzzedDataProvider& in) {
                             window_pixels(), NOWHERE);
 }
 
+// A flip shows the whole new page at once: the window is the page before any repaint.
+void check_flip(FuzzedDataProvider& in) {
+    if (!gr_is_open()) return;
+    int16_t page = in.ConsumeIntegralInRange<int16_t>(0, PAGE_COUNT - 1);
+    gr_set_active_page(page);
+    apply_attributes(in);
+    draw(figure(in, false));
+    gr_set_active_page(in.ConsumeIntegralInRange<int16_t>(0, PAGE_COUNT - 1));
+    gr_set_visual_page(page);
+    if (gr_get_visual_page() != static_cast<uint16_t>(page)) {
+        fail("gr_set_visual_page(" + std::to_string(page) + ") showed another page");
+    }
+    check_window_shows_visual_page("gr_set_visual_page");
+}
+
 void check_window(FuzzedDataProvider&) {
     check_window_shows_visual_page("the calls so far");
 }
@@ -445,6 +505,13 @@ constexpr Operation OPERATIONS[] = {
     {"check: XOR twice", check_xor_twice},
     {"check: hidden page", check_hidden_page},
     {"check: window", check_window},
+    {"gr_set_visual_page", op_set_visual_page},
+    {"gr_get_visual_page and gr_get_active_page", op_get_pages},
+    {"move_mouse", op_move_mouse},
+    {"press_button", op_press_button},
+    {"turn_wheel", op_turn_wheel},
+    {"the mouse readers", op_read_mouse},
+    {"check: flip", check_flip},
 };
 
 }  // namespace

@@ -150,6 +150,8 @@ void end_input() {
     headless::wait_idle();
     while (gr_is_open() && key_pressed())
         read_key();
+    while (gr_is_open() && mouse_event_waiting())
+        read_mouse_event();
 }
 
 int16_t open_driver() {

@@ -30,7 +30,8 @@ void start_run();
 // Brings the graph to the input's starting state: open with the run's driver (kept from
 // the previous input unless that one closed it, opened another or installed a font),
 // defaults applied, every page cleared, the palette model reset. With end_input, which
-// waits until the window has handled all the input sent and drops the keys left waiting,
+// waits until the window has handled all the input sent and drops the keys and mouse
+// events left waiting,
 // an input run again alone meets the same state.
 void start_input();
 void end_input();

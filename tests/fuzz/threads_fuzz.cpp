@@ -1,8 +1,9 @@
 // libFuzzer target for threads, built under ThreadSanitizer (fuzz-tsan preset): while the
 // program's thread draws (figures with their attributes, palette changes, page switches,
-// key reads, now and then a close and a new open), a second thread sends what a user and
-// the system send: key presses, typed characters, close requests and exposes. The input's
-// first part is the second thread's events, the rest the program's operations. Checks:
+// page flips, key and mouse reads, now and then a close and a new open), a second thread
+// sends what a user and the system send: key presses, typed characters, close requests,
+// mouse moves, buttons and wheel turns, and exposes. The input's first part is the second
+// thread's events, the rest the program's operations. Checks:
 // no data race (ThreadSanitizer), result codes in the table, objects alive stay few, and
 // the window shows the visual page once both threads are done.
 //
@@ -61,6 +62,18 @@ void op_read_keys(FuzzedDataProvider&) {
         read_key();
 }
 
+void op_set_visual_page(FuzzedDataProvider& in) {
+    gr_set_visual_page(in.ConsumeIntegralInRange<int16_t>(0, PAGE_COUNT - 1));
+}
+
+void op_read_mouse(FuzzedDataProvider&) {
+    mouse_x();
+    mouse_y();
+    mouse_buttons();
+    while (mouse_event_waiting())
+        read_mouse_event();
+}
+
 // Closing and opening take some 30 ms: they happen for one in eight of their opcodes.
 void op_reopen(FuzzedDataProvider& in) {
     if (in.ConsumeIntegral<uint8_t>() >= 32) return;
@@ -88,6 +101,8 @@ constexpr Operation PROGRAM_OPERATIONS[] = {
     {"gr_set_rgb_palette", op_set_rgb_palette},
     {"gr_set_all_palette", op_set_all_palette},
     {"read_key", op_read_keys},
+    {"gr_set_visual_page", op_set_visual_page},
+    {"the mouse readers", op_read_mouse},
     {"gr_close and gr_open", op_reopen},
     {"gr_clear_device", op_clear},
     {"gr_set_viewport", op_set_viewport},
@@ -118,13 +133,30 @@ void event_wait_idle(FuzzedDataProvider&) {
     headless::wait_idle();
 }
 
+void event_move_mouse(FuzzedDataProvider& in) {
+    headless::move_mouse(in.ConsumeIntegralInRange<int>(-10, 330),
+                         in.ConsumeIntegralInRange<int>(-10, 210));
+}
+
+void event_press_button(FuzzedDataProvider& in) {
+    headless::press_button(in.PickValueInArray({MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE}),
+                           in.ConsumeBool());
+}
+
+void event_turn_wheel(FuzzedDataProvider& in) {
+    headless::turn_wheel(in.ConsumeIntegralInRange<int>(-3, 3));
+}
+
 void event_yield(FuzzedDataProvider&) {
     std::this_thread::yield();
 }
 
 constexpr Operation EVENTS[] = {
-    {"press_key", event_press_key}, {"type_char", event_type_char}, {"close_box", event_close_box},
-    {"expose", event_expose},       {"wait_idle", event_wait_idle}, {"yield", event_yield},
+    {"press_key", event_press_key},   {"type_char", event_type_char},
+    {"close_box", event_close_box},   {"expose", event_expose},
+    {"wait_idle", event_wait_idle},   {"yield", event_yield},
+    {"move_mouse", event_move_mouse}, {"press_button", event_press_button},
+    {"turn_wheel", event_turn_wheel},
 };
 
 void send_events(std::vector<uint8_t> bytes) {
