@@ -141,7 +141,7 @@ void gr_set_fill_pattern(FillPattern pattern, uint32_t colour) {
         paint_pattern(pattern, foreground, background);
         gdi::select_object(state.pattern_dc, state.stock_bitmap);
     }
-    gr_set_fill_style(8, colour);
+    gr_set_fill_style(FILL_PATTERN, colour);
 }
 
 void gr_set_write_mode(int16_t mode) {

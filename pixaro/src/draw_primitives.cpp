@@ -147,7 +147,7 @@ void gr_clear_viewport() {
     if (result() != GR_OK) return;
     int16_t saved_style = state.fill_style;
     uint32_t saved_colour = state.fill_colour;
-    gr_set_fill_style(1, state.bk_colour);
+    gr_set_fill_style(FILL_SOLID, state.bk_colour);
     gr_bar(0, 0, state.viewport_width, state.viewport_height);
     gr_set_fill_style(saved_style, saved_colour);
 }

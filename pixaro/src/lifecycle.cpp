@@ -284,19 +284,19 @@ void gr_defaults() {
     } else {
         resolve_named_colours();
     }
-    state.line_style = 0;
+    state.line_style = LINE_SOLID;
     state.line_pattern = 0;
     state.line_thickness = 1;
     gr_set_color(colours::white);
     gr_set_bk_color(colours::black);
     gr_set_fill_pattern(FillPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
                         colours::white);
-    gr_set_fill_style(1, colours::white);
+    gr_set_fill_style(FILL_SOLID, colours::white);
     gr_set_text_style(0, 0, 16);
-    gr_set_text_justify(0, 0);
+    gr_set_text_justify(TEXT_LEFT, TEXT_TOP);
     gr_set_text_spacing(0, 0);
     gr_set_viewport(0, 0, gr_max_x(), gr_max_y(), false);
-    gr_set_write_mode(0);
+    gr_set_write_mode(WRITE_COPY);
     gr_set_aspect_ratio(10000, 10000);
 }
 
