@@ -15,9 +15,10 @@ constexpr std::size_t FEWEST_OUTLINE_POINTS = 2;
 constexpr std::size_t FEWEST_FILLED_POINTS = 3;
 
 // The points in surface coordinates, each sum formed as a 16-bit signed value.
+// Room is kept for the point that closes an outline.
 std::vector<gdi::POINT> surface_points(std::span<const Point> points) {
     std::vector<gdi::POINT> result;
-    result.reserve(points.size());
+    result.reserve(points.size() + 1);
     for (const Point& point : points)
         result.push_back(gdi::POINT{to_surface_x(point.x), to_surface_y(point.y)});
     return result;

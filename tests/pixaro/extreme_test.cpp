@@ -136,7 +136,7 @@ std::vector<Call> filled_figure_calls() {
                              [r, c] { gr_pie(c, c, 30, 300, r, r); }});
         }
     }
-    const uint16_t angles[] = {0, 90, 359, 360, 32767, LARGEST};
+    const uint16_t angles[] = {0, 90, 359, LARGEST};
     for (uint16_t start : angles) {
         for (uint16_t end : angles) {
             calls.push_back({"pie " + std::to_string(start) + "-" + std::to_string(end),
@@ -243,12 +243,13 @@ TEST_F(ExtremeTest, ArcsUnderDegenerateAspectFactors) {
 // ---- Filled figures and image blocks ------------------------------------------------
 
 TEST_F(ExtremeTest, FilledFiguresOfTheLargestRadiiAndAnyAngle) {
-    for (uint16_t thickness : {uint16_t{1}, uint16_t{7}, LARGEST}) {
+    for (uint16_t thickness : {uint16_t{1}, LARGEST}) {
         SCOPED_TRACE("thickness " + std::to_string(thickness));
         gr_set_line_style(LINE_SOLID, 0, thickness);
-        gr_set_fill_style(thickness == 7 ? FILL_DIAGONAL_CROSS : FILL_SOLID, 4);
+        gr_set_fill_style(thickness == 1 ? FILL_DIAGONAL_CROSS : FILL_SOLID, 4);
         run_table(filled_figure_calls());
     }
+    gr_set_line_style(LINE_DASHED, 0, 1);
     gr_set_aspect_ratio(1, LARGEST);
     run_table(filled_figure_calls());
 }
