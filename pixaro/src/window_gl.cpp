@@ -1,5 +1,6 @@
 // pixaro window, OpenGL: the two rendering contexts of an open graph (one on the window's
-// device context, one on the page's), the switch between them, and their release.
+// device context, one on the page's), the switch between them, their release, and the
+// OpenGL functions a program draws with, taken from the library the platform loads.
 #include "surfaces.h"
 
 namespace pixaro {
@@ -81,6 +82,11 @@ void gr_set_opengl_target(bool to_window) {
         gl::make_current(state.page_dc, state.gl_page_context);
     }
     gr_set_viewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+GlFunction gl_proc_address(const char* name) {
+    if (name == nullptr) return nullptr;
+    return gl::get_proc_address(name);
 }
 
 }  // namespace pixaro

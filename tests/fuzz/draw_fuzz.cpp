@@ -14,10 +14,12 @@
 // the end, so that the kept inputs keep their meaning as far as possible).
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless.h"
 #include "support.h"
@@ -324,6 +326,98 @@ void op_wait_idle(FuzzedDataProvider&) {
     headless::wait_idle();
 }
 
+// ---- Filled figures, image blocks, text metrics and queries -------------------------------------
+// Up to 64 points from the input, or a few thousand made from a base and a step.
+std::vector<Point> polygon_points(FuzzedDataProvider& in) {
+    std::vector<Point> points;
+    if (in.ConsumeBool()) {
+        std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+        for (std::size_t i = 0; i < count && in.remaining_bytes() > 0; ++i)
+            points.push_back(Point{coordinate(in), coordinate(in)});
+        return points;
+    }
+    std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 4000);
+    Point at{coordinate(in), coordinate(in)};
+    Point step{coordinate(in), coordinate(in)};
+    for (std::size_t i = 0; i < count; ++i) {
+        points.push_back(at);
+        at.x = static_cast<int16_t>(at.x + (i % 2 == 0 ? step.x : -step.y));
+        at.y = static_cast<int16_t>(at.y + (i % 3 == 0 ? step.y : -step.x));
+    }
+    return points;
+}
+
+void op_fill_ellipse(FuzzedDataProvider& in) {
+    apply_attributes(in);
+    gr_fill_ellipse(coordinate(in), coordinate(in), small_or_any(in, 200), small_or_any(in, 200));
+}
+
+void op_pie(FuzzedDataProvider& in) {
+    apply_attributes(in);
+    gr_pie(coordinate(in), coordinate(in), small_or_any(in, 720), small_or_any(in, 720),
+           small_or_any(in, 200), small_or_any(in, 200));
+}
+
+void op_polygon(FuzzedDataProvider& in) {
+    apply_attributes(in);
+    bool filled = in.ConsumeBool();
+    std::vector<Point> points = polygon_points(in);
+    if (filled) {
+        gr_fill_polygon(points);
+    } else {
+        gr_polygon(points);
+    }
+    std::size_t fewest = filled ? 3 : 2;
+    if (gr_is_open() && (points.size() < fewest) != (gr_last_result() == GR_BAD_PARAM)) {
+        fail("a polygon of " + std::to_string(points.size()) + " points gave result " +
+             std::to_string(gr_last_result()));
+    }
+}
+
+void op_flood_fill(FuzzedDataProvider& in) {
+    apply_attributes(in);
+    gr_flood_fill(coordinate(in), coordinate(in), colour(in));
+}
+
+// A block of any corners, into a buffer of any size, put back anywhere with any operation.
+void op_image(FuzzedDataProvider& in) {
+    int16_t x1 = coordinate(in), y1 = coordinate(in), x2 = coordinate(in), y2 = coordinate(in);
+    uint32_t size = gr_image_size(x1, y1, x2, y2);
+    std::vector<uint8_t> buffer(std::min<std::size_t>(size, 1 << 20) +
+                                in.ConsumeIntegralInRange<std::size_t>(0, 16));
+    buffer.resize(buffer.size() - in.ConsumeIntegralInRange<std::size_t>(0, buffer.size()) / 8);
+    gr_get_image(x1, y1, x2, y2, buffer);
+    if (in.ConsumeBool() && !buffer.empty()) {  // a header or values of the input's choosing
+        buffer[in.ConsumeIntegralInRange<std::size_t>(0, buffer.size() - 1)] =
+            in.ConsumeIntegral<uint8_t>();
+    }
+    gr_put_image(coordinate(in), coordinate(in), buffer, in.ConsumeIntegralInRange<int16_t>(-1, 5));
+}
+
+// Every query, with the values they must give back.
+void op_queries(FuzzedDataProvider&) {
+    gr_get_x();
+    gr_get_y();
+    gr_get_color();
+    gr_get_bk_color();
+    uint32_t most = gr_get_max_color();
+    PaletteRecord palette;
+    gr_get_palette(palette);
+    if (palette.count > 256 || (palette.count > 0 && most != palette.count - 1u && most < 256 &&
+                                palette.count > most + 1u)) {
+        fail("gr_get_palette gave " + std::to_string(palette.count) + " entries of at most " +
+             std::to_string(most + 1));
+    }
+    ViewportSettings viewport = gr_get_viewport();
+    if (gr_is_open() && (viewport.x1 > viewport.x2 || viewport.y1 > viewport.y2)) {
+        fail("gr_get_viewport gave reversed corners");
+    }
+    gr_get_line_settings();
+    gr_get_fill_settings();
+    gr_get_text_settings();
+    gr_get_aspect_ratio();
+}
+
 // ---- Checks ------------------------------------------------------------------------------------
 // A pixel put inside the surface (and the clip, when on) reads back as its colour.
 void check_put_get(FuzzedDataProvider& in) {
@@ -422,6 +516,40 @@ void check_xor_twice(FuzzedDataProvider& in) {
                             active_page_pixels(), end_pixel);
 }
 
+// A block got and put back where it was with IMAGE_COPY leaves the page as it was.
+void check_image_round_trip(FuzzedDataProvider& in) {
+    Rect viewport{};
+    bool clip = false;
+    if (!set_checked_viewport(in, viewport, clip)) return;
+    int16_t x1 = coordinate(in), y1 = coordinate(in), x2 = coordinate(in), y2 = coordinate(in);
+    uint32_t size = gr_image_size(x1, y1, x2, y2);
+    if (size == 0 || size > (1u << 20)) return;
+    std::vector<uint8_t> block(size);
+    gr_get_image(x1, y1, x2, y2, block);
+    if (gr_last_result() != GR_OK) fail("gr_get_image refused a buffer of gr_image_size");
+    std::vector<uint32_t> before = active_page_pixels();
+    gr_put_image(std::min(x1, x2), std::min(y1, y2), block, IMAGE_COPY);
+    if (gr_last_result() != GR_OK) fail("gr_put_image refused what gr_get_image gave");
+    check_unchanged_outside("a block put back where it was", before, active_page_pixels(), NOWHERE);
+}
+
+// Left-aligned text along the x axis moves the current position by its width exactly
+// (unless the width was cut to 32767).
+void check_text_width(FuzzedDataProvider& in) {
+    if (!gr_is_open()) return;
+    TextSettings text = gr_get_text_settings();
+    if (text.horizontal != TEXT_LEFT || text.direction != 0) return;
+    int16_t x = in.ConsumeIntegralInRange<int16_t>(-2000, 2000);
+    std::string shown = in.ConsumeRandomLengthString(64);
+    int16_t width = gr_text_width(shown);
+    gr_move_to(x, 10);
+    gr_out_text(shown);
+    if (width < INT16_MAX && x + width < INT16_MAX && gr_get_x() != x + width) {
+        fail("text \"" + shown + "\" of width " + std::to_string(width) + " moved from " +
+             std::to_string(x) + " to " + std::to_string(gr_get_x()));
+    }
+}
+
 // Drawing on a page that is not shown leaves the window as it was.
 void check_hidden_page(FuzzedDataProvider& in) {
     if (!gr_is_open()) return;
@@ -512,6 +640,14 @@ constexpr Operation OPERATIONS[] = {
     {"turn_wheel", op_turn_wheel},
     {"the mouse readers", op_read_mouse},
     {"check: flip", check_flip},
+    {"gr_fill_ellipse", op_fill_ellipse},
+    {"gr_pie", op_pie},
+    {"gr_polygon, gr_fill_polygon", op_polygon},
+    {"gr_flood_fill", op_flood_fill},
+    {"image blocks", op_image},
+    {"queries", op_queries},
+    {"check: image round trip", check_image_round_trip},
+    {"check: text width", check_text_width},
 };
 
 }  // namespace

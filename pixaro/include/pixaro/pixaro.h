@@ -243,11 +243,13 @@ void gr_open(const int16_t& driver, const int16_t& mode,
 std::string_view gr_result_message(int16_t code);  // Returns one sentence saying what code means
 
 // ---- Pages and OpenGL -------------------------------------------------------------------
-void gr_set_active_page(int16_t page);      // Selects the page drawing goes to (0 to 3)
-void gr_set_visual_page(int16_t page);      // Shows a page (0 to 3) in the window, whole
-uint16_t gr_get_visual_page();              // Returns the page the window shows
-uint16_t gr_get_active_page();              // Returns the page drawing goes to
-void gr_set_opengl_target(bool to_window);  // Makes the window's or the page's context current
+void gr_set_active_page(int16_t page);         // Selects the page drawing goes to (0 to 3)
+void gr_set_visual_page(int16_t page);         // Shows a page (0 to 3) in the window, whole
+uint16_t gr_get_visual_page();                 // Returns the page the window shows
+uint16_t gr_get_active_page();                 // Returns the page drawing goes to
+void gr_set_opengl_target(bool to_window);     // Makes the window's or the page's context current
+using GlFunction = void (*)();                 // cast to the function's own type before calling
+GlFunction gl_proc_address(const char* name);  // Returns an OpenGL function; null without OpenGL
 
 // ---- Palette -----------------------------------------------------------------------------
 void gr_default_palette(PaletteRecord& record);        // Fills record with the driver's default
