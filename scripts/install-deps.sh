@@ -10,7 +10,8 @@ readonly LIBRARY_PACKAGES=(libsdl2-dev libfreetype-dev libfontconfig-dev fonts-l
 readonly RUNTIME_PACKAGES=(libosmesa6) # OpenGL contexts, opened with dlopen at run time
 readonly TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind zlib1g-dev clang-format)
 readonly FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-readonly WINDOW_TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils libx11-6 python3)
+readonly WINDOW_TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils libx11-6 python3
+  weston libgl1-mesa-dri) # a Wayland compositor, and the software EGL its clients draw with
 
 say() { printf 'install-deps: %s\n' "$*"; }
 

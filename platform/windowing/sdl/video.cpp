@@ -8,8 +8,10 @@
 // running blind. SDL installs no signal handlers, so Ctrl-C ends the program, and the
 // close box only reports a close request.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +20,9 @@
 namespace platform::windowing::sdl {
 
 namespace {
+
+constexpr const char* LIBDECOR_NAME = "libdecor-0.so.0";
+constexpr const char* LIBDECOR_PLUGINS = "libdecor/plugins-1";  // beside the library
 
 // The screen read while no display was open; used under the windowing core's display lock.
 std::optional<ScreenMetrics> probed;
@@ -48,6 +53,24 @@ std::string_view choose_video_driver() {
     return {};
 }
 
+// SDL draws Wayland window frames through libdecor, which says on standard error that it
+// found no plugin when none is installed and then draws no frame anyway: it is let in
+// only where its plugins are, so that the programs write nothing of their own.
+bool libdecor_has_plugins() {
+    void* library = dlopen(LIBDECOR_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    Dl_info where{};
+    void* symbol = dlsym(library, "libdecor_new");
+    bool found = symbol != nullptr && dladdr(symbol, &where) != 0 && where.dli_fname != nullptr;
+    std::filesystem::path folder = environment("LIBDECOR_PLUGIN_DIR");
+    if (folder.empty() && found) {
+        folder = std::filesystem::path(where.dli_fname).parent_path() / LIBDECOR_PLUGINS;
+    }
+    dlclose(library);
+    std::error_code error;
+    return !folder.empty() && !std::filesystem::is_empty(folder, error) && !error;
+}
+
 bool driver_is_real() {
     const char* current = SDL_GetCurrentVideoDriver();
     if (current == nullptr) return false;
@@ -69,6 +92,9 @@ bool start_video() {
     // software OpenGL that renderer costs a rasteriser thread pool for a plain copy.
     // SDL's Wayland driver has no surface of its own and always needs the renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
+    if (driver == "wayland" && !libdecor_has_plugins()) {
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (driver_is_real()) return true;
     SDL_Quit();
