@@ -108,13 +108,14 @@ void gr_set_all_palette(const PaletteRecord& record) {
     std::vector<gdi::PALETTEENTRY> entries(record.count);
     for (uint16_t i = 0; i < record.count; ++i) {
         entries[i] = palette_entry(record.entries[i]);
-        state.colour_table[i] = colour_quad(record.entries[i]);
-    }
-    for (uint16_t i = record.count; i < state.colour_count; ++i) {
-        state.colour_table[i] = colour_quad(record.entries[0]);
     }
     {
+        // The window thread's repaint reads colour_table when it shows a page that is
+        // not the active one.
         DrawLock lock(state.draw_lock);
+        for (uint16_t i = 0; i < state.colour_count; ++i) {
+            state.colour_table[i] = colour_quad(record.entries[i < record.count ? i : 0]);
+        }
         gdi::resize_palette(state.palette_handle, record.count);
         gdi::set_palette_entries(state.palette_handle, 0, record.count, entries.data());
         gdi::set_dib_color_table(state.page_dc, 0, state.colour_count, state.colour_table.data());
@@ -134,9 +135,9 @@ void gr_set_rgb_palette(uint16_t index, uint16_t red, uint16_t green, uint16_t b
     uint32_t colour = gdi::rgb(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
                                static_cast<uint8_t>(blue));
     gdi::PALETTEENTRY entry = palette_entry(colour);
-    state.colour_table[index] = colour_quad(colour);
     {
         DrawLock lock(state.draw_lock);
+        state.colour_table[index] = colour_quad(colour);
         gdi::set_palette_entries(state.palette_handle, index, 1, &entry);
         gdi::set_dib_color_table(state.page_dc, index, 1, &state.colour_table[index]);
         realize_palette_everywhere();
