@@ -187,26 +187,29 @@ void wait_for_key() {
 }
 
 // A pass that has begun always finishes; the key is polled only between passes.
-int32_t animate(void (*run_pass)()) {
-    int32_t passes = 0;
+int32_t animate(void (*run_pass)(), snow::PassPacer& pacer) {
     do {
         run_pass();
-        ++passes;
+        pacer.pass_done();
     } while (!pixaro::key_pressed());
-    return passes;
+    return static_cast<int32_t>(pacer.passes());
 }
 
-ScenesRun run_scenes() {
+ScenesRun run_scenes(snow::PassRateSetting pass_rate) {
+    using Clock = snow::PassPacer::Clock;
     read_surface_extent();
     snow::seed_random();
     set_up_scene_1();
     wait_for_key();
-    const int32_t scene_1_passes = animate(run_scene_1_pass);
+    snow::PassPacer scene_1(pass_rate, Clock::now());
+    const int32_t scene_1_passes = animate(run_scene_1_pass, scene_1);
+    const double scene_1_rate = scene_1.measured_rate(Clock::now());
     switch_to_scene_2();
     set_up_scene_2();
     wait_for_key();
-    const int32_t scene_2_passes = animate(run_scene_2_pass);
-    return {scene_1_passes, scene_2_passes};
+    snow::PassPacer scene_2(pass_rate, Clock::now());
+    const int32_t scene_2_passes = animate(run_scene_2_pass, scene_2);
+    return {scene_1_passes, scene_2_passes, scene_1_rate, scene_2.measured_rate(Clock::now())};
 }
 
 }  // namespace snow_scenes

@@ -13,6 +13,8 @@
 #include <string_view>
 #include "pixaro/pixaro.h"
 
+#include "pass_rate.h"
+
 namespace snow_scenes {
 
 inline constexpr int16_t GRAPH_DRIVER = pixaro::DRV_256_COLORS;
@@ -41,10 +43,12 @@ struct Flake {
     int32_t y;  // pixel row, 0 at the top
 };
 
-// How many passes each animation ran before a key ended it.
+// How many passes each animation ran before a key ended it, and at what rate.
 struct ScenesRun {
     int32_t scene_1_passes;
     int32_t scene_2_passes;
+    double scene_1_rate;  // passes per second
+    double scene_2_rate;
 };
 
 // All flakes, processed in index order; flake_index runs from 1 to FLAKE_COUNT. Both
@@ -66,7 +70,10 @@ void set_up_scene_2();     // flakes, then the thick house, ground and circle
 void step_scene_2_flake(int32_t flake_index);  // falls down, down-right or down-left, or settles
 void run_scene_2_pass();                       // steps every flake once, in index order
 void wait_for_key();                           // takes exactly one key byte, waiting for it
-int32_t animate(void (*run_pass)());  // passes until a key waits after one; returns their count
-ScenesRun run_scenes();  // both scenes on the open graph, from set-up to the fourth key
+// Passes, kept to the pacer's rate, until a key waits after one; returns their count.
+int32_t animate(void (*run_pass)(), snow::PassPacer& pacer);
+// Both scenes on the open graph, from set-up to the fourth key; the setting caps the rate
+// of the animations (none by default).
+ScenesRun run_scenes(snow::PassRateSetting pass_rate = {});
 
 }  // namespace snow_scenes

@@ -1,12 +1,17 @@
 // Tests of the snow programs' shared runtime facility: random numbers below a bound,
-// seeded from the tick count or a fixed seed, and the one-line messages for a failed open.
+// seeded from the tick count or a fixed seed, the one-line messages for a failed open, and
+// the `--passes-per-second` setting with the pacer's deadlines.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "pass_rate.h"
 #include "pixaro/pixaro.h"
 #include "platform/threads.h"
 #include "random.h"
@@ -99,6 +104,70 @@ TEST(StartupTest, NoWindowNamesAnUnknownDisplaySetting) {
     EXPECT_EQ(message,
               "cannot open a window: PIXARO_VIDEO=bogus names no display; the valid values are "
               "sdl and headless");
+}
+
+TEST(PassRateTest, CommandLinesGiveTheCapOrAreRefused) {
+    struct ArgumentCase {
+        std::vector<const char*> arguments;  // without the program name
+        int32_t passes_per_second;           // -1: refused
+    };
+    const ArgumentCase cases[] = {
+        {{}, 0},
+        {{"--passes-per-second", "60"}, 60},
+        {{"--passes-per-second", "1"}, 1},
+        {{"--passes-per-second", "1000"}, 1000},
+        {{"--passes-per-second", "5", "--passes-per-second", "7"}, 7},
+        {{"--passes-per-second"}, -1},
+        {{"--passes-per-second", "0"}, -1},
+        {{"--passes-per-second", "-60"}, -1},
+        {{"--passes-per-second", "1001"}, -1},
+        {{"--passes-per-second", "99999999999"}, -1},
+        {{"--passes-per-second", "60x"}, -1},
+        {{"--passes-per-second", ""}, -1},
+        {{"--passes-per-second", "60", "extra"}, -1},
+        {{"--passes-per-second=60"}, -1},
+        {{"--help"}, -1},
+        {{"60"}, -1},
+    };
+    for (const ArgumentCase& c : cases) {
+        std::string line;
+        for (const char* argument : c.arguments)
+            line += std::string(argument) + " ";
+        std::optional<snow::PassRateSetting> setting = snow::parse_pass_rate(c.arguments);
+        if (c.passes_per_second < 0) {
+            EXPECT_FALSE(setting.has_value()) << line;
+        } else {
+            ASSERT_TRUE(setting.has_value()) << line;
+            EXPECT_EQ(setting->passes_per_second, c.passes_per_second) << line;
+        }
+    }
+}
+
+TEST(PassRateTest, UsageLineNamesTheProgramAndTheSetting) {
+    std::string usage = snow::pass_rate_usage("snow_scenes");
+    EXPECT_EQ(usage.rfind("usage: snow_scenes [--passes-per-second N]", 0), 0u) << usage;
+    EXPECT_EQ(usage.find('\n'), std::string::npos) << usage;
+}
+
+TEST(PassRateTest, DeadlinesAreCountedFromTheStartAtTheRate) {
+    using namespace std::chrono;
+    const snow::PassPacer::Clock::time_point start{seconds(1000)};
+    const snow::PassPacer capped({60}, start);
+    EXPECT_EQ(capped.deadline_of(60), start + seconds(1));
+    EXPECT_EQ(capped.deadline_of(6000), start + seconds(100)) << "no rounding drift";
+    EXPECT_NEAR(duration<double>(capped.deadline_of(1) - start).count(), 1.0 / 60, 1e-9);
+    const snow::PassPacer uncapped({0}, start);
+    EXPECT_EQ(uncapped.deadline_of(1000), start) << "no cap: never a wait";
+}
+
+TEST(PassRateTest, UncappedPacerCountsPassesWithoutWaiting) {
+    const auto start = snow::PassPacer::Clock::now();
+    snow::PassPacer pacer({}, start);
+    for (int pass = 0; pass < 5; ++pass)
+        pacer.pass_done();
+    EXPECT_EQ(pacer.passes(), 5);
+    EXPECT_DOUBLE_EQ(pacer.measured_rate(start + std::chrono::seconds(2)), 2.5);
+    EXPECT_EQ(pacer.measured_rate(start), 0.0) << "no time passed: no rate";
 }
 
 }  // namespace
