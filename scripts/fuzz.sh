@@ -47,7 +47,7 @@ max_len_of() {
 
 for target in "${targets[@]}"; do max_len_of "$target" >/dev/null; done
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run test
 for target in "${targets[@]}"; do
   preset=$(preset_of "$target")
   say "configuring and building pixaro_fuzz_$target (preset $preset)"

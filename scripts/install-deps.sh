@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing pixaro need, and
-# only those that are missing. Safe to run again: with everything present it changes
-# nothing and never touches the network.
+# Installs the Debian packages of one or more sets, and only those that are missing:
+#   run   what building the library and running the two programs needs, with or without
+#         a display (scripts/run.sh installs only this set);
+#   test  what the test suite and the fuzzer need on top (scripts/test.sh installs both).
+# Safe to run again: with everything present it changes nothing and never touches the
+# network.
+#
+# usage: bash scripts/install-deps.sh [run] [test]     (default: run test)
 set -euo pipefail
 
-# What each group is for; the names are Debian package names.
-readonly BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
-readonly LIBRARY_PACKAGES=(libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2)
-readonly RUNTIME_PACKAGES=(libosmesa6) # OpenGL contexts, opened with dlopen at run time
-readonly TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind zlib1g-dev clang-format)
-readonly FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-readonly WINDOW_TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils libx11-6 python3
-  weston libgl1-mesa-dri) # a Wayland compositor, and the software EGL its clients draw with
+# What each package is for; the names are Debian package names.
+readonly RUN_PACKAGES=(
+  g++ cmake ninja-build pkg-config                 # the build
+  libsdl2-dev libfreetype-dev libfontconfig-dev     # windows, text, font matching
+  zlib1g-dev                                        # compressed screenshots
+  fonts-liberation2                                 # the fonts the programs draw with
+  libosmesa6                                        # OpenGL contexts, opened at run time
+  xvfb xdotool x11-apps libx11-6 python3            # the no-display path: Xvfb, keys, xwd
+)
+readonly TEST_PACKAGES=(
+  libgtest-dev                                      # the C++ test suites
+  clang-format                                      # the formatting check
+  clang libclang-rt-14-dev                          # the fuzzer and its runtime
+  weston libgl1-mesa-dri  # the Wayland test: a compositor, and the software EGL its clients use
+)
 
 say() { printf 'install-deps: %s\n' "$*"; }
 
@@ -67,15 +79,40 @@ install_packages() {
       "read apt's messages above; fix the cause (sources, disk space, a held or broken package: try 'apt-get -f install'), then run this script again"
 }
 
+usage() {
+  printf 'usage: bash scripts/install-deps.sh [run] [test]\n' >&2
+  exit 2
+}
+
+# Prints the packages of the sets named in the arguments, which are known sets.
+packages_of_sets() {
+  local set
+  for set in "$@"; do
+    if [[ "$set" == run ]]; then
+      printf '%s\n' "${RUN_PACKAGES[@]}"
+    else
+      printf '%s\n' "${TEST_PACKAGES[@]}"
+    fi
+  done
+}
+
 main() {
+  local -a sets=("$@")
+  [[ ${#sets[@]} -gt 0 ]] || sets=(run test)
+  local set
+  for set in "${sets[@]}"; do
+    [[ "$set" == run || "$set" == test ]] || usage
+  done
+  local -a packages
+  mapfile -t packages < <(packages_of_sets "${sets[@]}")
+
   command -v dpkg-query >/dev/null 2>&1 ||
     fail "dpkg-query not found: this script needs a Debian or Ubuntu system" \
       "install the packages named in this script with your system's package manager"
 
+  say "checking the packages of the set(s): ${sets[*]}"
   local -a missing
-  mapfile -t missing < <(find_missing "${BUILD_PACKAGES[@]}" "${LIBRARY_PACKAGES[@]}" \
-    "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" \
-    "${WINDOW_TEST_PACKAGES[@]}")
+  mapfile -t missing < <(find_missing "${packages[@]}")
 
   if [[ ${#missing[@]} -eq 0 ]]; then
     say "all packages present, nothing to install"

@@ -17,7 +17,8 @@ cd "$(dirname "$0")/.."
 presets=("$@")
 [[ ${#presets[@]} -gt 0 ]] || presets=(format release asan tsan fuzz)
 
-bash scripts/install-deps.sh || exit 1
+echo "test: installing what is missing of the run and test sets (scripts/install-deps.sh)"
+bash scripts/install-deps.sh run test || exit 1
 
 total_passed=0
 total_failed=0

@@ -1,6 +1,5 @@
 // platform/windowing PNG encoding: a picture of COLORREF pixels as the bytes of an 8-bit
-// RGB PNG file, needing no compression library (the image data is stored deflate
-// blocks, checked with CRC-32 and Adler-32).
+// RGB PNG file, its image data compressed with zlib's deflate.
 #pragma once
 
 #include <cstdint>

@@ -103,7 +103,7 @@ class ScreenshotTest : public pixaro_test::GraphTest {
 };
 
 TEST_F(ScreenshotTest, ClosingSavesThePixelsTheWindowShows) {
-    open_256(MODE_640X480);  // larger than one stored deflate block
+    open_256(MODE_640X480);
     draw_figures();
     std::vector<uint32_t> expected;
     for (int y = 0; y <= gr_max_y(); ++y)
@@ -115,7 +115,10 @@ TEST_F(ScreenshotTest, ClosingSavesThePixelsTheWindowShows) {
     std::vector<fs::path> saved = pngs_in(folder / "new" / "folder");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].extension(), ".png");
-    DecodedPng png = decode_png(read_file(saved[0]));
+    std::vector<uint8_t> bytes = read_file(saved[0]);
+    // A few figures on a plain background deflate to a small part of the 922 KB of rows.
+    EXPECT_LT(bytes.size(), 640u * 480u * 3u / 20u) << "the image data is compressed";
+    DecodedPng png = decode_png(bytes);
     ASSERT_EQ(png.width, 640u);
     ASSERT_EQ(png.height, 480u);
     ASSERT_EQ(png.pixels.size(), expected.size());

@@ -4,8 +4,10 @@ steps as scripts/show_under_xvfb.py, and the Print key saves a PNG at each pictu
 While the picture stands still (snow_scenes waiting between its scenes) the PNG must
 equal what xwd sees in the window, pixel for pixel; during snowfall, flakes move between
 the two captures, so only most pixels must agree. Closing the graph saves one more PNG.
-With PIXARO_UPDATE_DOCS=1 the snowfall pictures are copied into docs/ for the README
-(the snow differs on every run, so an ordinary run leaves the work tree alone)."""
+With PIXARO_UPDATE_DOCS=1 the programs run as the README pictures need (snow_house for a
+minute, snow_scenes at 60 passes per second) and the snowfall pictures are copied into
+docs/ (the snow differs on every run, so an ordinary run leaves the work tree alone and
+takes seconds)."""
 
 import os
 import shutil
@@ -19,7 +21,7 @@ from test_harness import decode_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from show_under_xvfb import SCENARIOS, SET_UP_TIME, TITLE  # noqa: E402
+from show_under_xvfb import DOCS_SCENARIOS, SCENARIOS, SET_UP_TIME, TITLE  # noqa: E402
 
 DOCS = os.path.join(HERE, "..", "..", "docs")
 SIZES = {"snow_scenes": (640, 480), "snow_house": (320, 200)}
@@ -63,12 +65,13 @@ class ScreenshotTest(unittest.TestCase):
         return shown, self.wait_for_png(count)
 
     def check_program(self, name):
-        program = self.display.run_program(harness.program_path(name),
+        updating_docs = os.environ.get("PIXARO_UPDATE_DOCS") == "1"
+        arguments, steps = DOCS_SCENARIOS[name] if updating_docs else ([], SCENARIOS[name])
+        program = self.display.run_program(harness.program_path(name), args=arguments,
                                            env={"PIXARO_SCREENSHOT": self.folder})
         window = self.display.wait_window(TITLE, program=program)
         time.sleep(SET_UP_TIME)
         pictures = 0
-        steps = SCENARIOS[name]
         for step, (key, seconds, png_name) in enumerate(steps):
             if key is not None:
                 self.display.press(key, window)
@@ -85,7 +88,7 @@ class ScreenshotTest(unittest.TestCase):
             self.assertLessEqual(self.differing_pixels(saved, shown),
                                  MOVED_SHARE * saved.width * saved.height, png)
             self.assertGreater(len(saved.colours()), 2, f"{png} shows the scene")
-            if os.environ.get("PIXARO_UPDATE_DOCS") == "1":
+            if updating_docs:
                 shutil.copyfile(png, os.path.join(DOCS, png_name))
         self.assertEqual(0, program.wait(), program.describe_output())
         self.wait_for_png(pictures + 1)  # saved as the graph closed

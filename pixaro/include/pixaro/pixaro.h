@@ -16,6 +16,10 @@
 #include <string_view>
 
 #include "pixaro/colours.h"
+#include "pixaro/version.h"
+
+// Everything declared here is exported from the shared library, which hides all other names.
+#pragma GCC visibility push(default)
 
 namespace pixaro {
 
@@ -362,3 +366,5 @@ MouseEvent read_mouse_event();  // Takes the oldest of 32 queued events; MOUSE_N
 extern const std::array<uint32_t*, 256> named_colour_refs;  // References in table order
 
 }  // namespace pixaro
+
+#pragma GCC visibility pop

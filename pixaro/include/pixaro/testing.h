@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 
+// Exported from the shared library, which hides all other names.
+#pragma GCC visibility push(default)
+
 namespace pixaro::testing {
 
 // Virtual-key codes for press_key; letters are 'A'..'Z' and digits '0'..'9'.
@@ -49,3 +52,5 @@ bool window_visible();                // Tells whether the window is shown
 std::string window_title();           // Returns the window's caption
 
 }  // namespace pixaro::testing
+
+#pragma GCC visibility pop
