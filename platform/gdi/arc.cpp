@@ -19,26 +19,26 @@ namespace {
 // while the curve is flatter than 45 degrees, down or diagonally after, to the pixel
 // with the smaller |F|, F = b^2 X^2 + a^2 Y^2 - a^2 b^2. So the outline is 8-connected,
 // one pixel thick, and its angle from the centre falls at every step. F and its changes
-// per step are kept exactly by additions alone.
-template <typename Visit>
-void walk_quadrant(int64_t a, int64_t b, Visit&& visit) {
-    const Wide aa = Wide{a} * a;
-    const Wide bb = Wide{b} * b;
+// per step are kept exactly by additions alone, in Int.
+template <typename Int, typename Visit>
+void walk_quadrant_in(int64_t a, int64_t b, Visit&& visit) {
+    const Int aa = Int{a} * a;
+    const Int bb = Int{b} * b;
     const int64_t lowest = b & 1;
     int64_t x = a & 1;
     int64_t y = b;
-    Wide level = bb * x * x + aa * y * y - aa * bb;  // F(x, y)
-    Wide right = bb * (4 * x + 4);                   // F(x + 2, y) - F(x, y)
-    Wide down = aa * (4 - 4 * y);                    // F(x, y - 2) - F(x, y)
-    const Wide flat_limit = 4 * (aa + bb);           // flatter than 45 degrees: b^2 x < a^2 y
-    auto magnitude = [](Wide value) { return value < 0 ? -value : value; };
+    Int level = bb * x * x + aa * y * y - aa * bb;  // F(x, y)
+    Int right = bb * (4 * x + 4);                   // F(x + 2, y) - F(x, y)
+    Int down = aa * (4 - 4 * y);                    // F(x, y - 2) - F(x, y)
+    const Int flat_limit = 4 * (aa + bb);           // flatter than 45 degrees: b^2 x < a^2 y
+    auto magnitude = [](Int value) { return value < 0 ? -value : value; };
     visit(x, y);
     while (x < a || y > lowest) {
         bool move_x = y == lowest;
         bool move_y = x == a;
         if (!move_x && !move_y) {
             bool flat = right + down < flat_limit;
-            Wide straight = level + (flat ? right : down);
+            Int straight = level + (flat ? right : down);
             bool diagonal = magnitude(level + right + down) < magnitude(straight);
             move_x = diagonal || flat;
             move_y = diagonal || !flat;
@@ -54,6 +54,19 @@ void walk_quadrant(int64_t a, int64_t b, Visit&& visit) {
             y -= 2;
         }
         visit(x, y);
+    }
+}
+
+// Below this doubled semi-axis, F and its changes per step stay under 2^60 and 64-bit
+// arithmetic keeps them exactly.
+constexpr int64_t kSixtyFourBitAxis = int64_t{1} << 14;
+
+template <typename Visit>
+void walk_quadrant(int64_t a, int64_t b, Visit&& visit) {
+    if (a < kSixtyFourBitAxis && b < kSixtyFourBitAxis) {
+        walk_quadrant_in<int64_t>(a, b, visit);
+    } else {
+        walk_quadrant_in<Wide>(a, b, visit);
     }
 }
 
@@ -97,8 +110,44 @@ int64_t for_each_outline_pixel(const EllipseFrame& frame, const QuadrantCounts& 
     return fourth + (n - z1);
 }
 
+// Paints the run X = first to last (doubled, first >= 0) of row Y >= 0 of the walked
+// quadrant and its mirror images, each pixel once: the pixels on an axis are shared.
+void paint_mirrored_run(StrokePainter& painter, const EllipseFrame& frame, int64_t y, int64_t first,
+                        int64_t last) {
+    const int64_t inner = first == 0 ? 2 : first;  // the left half's run stops short of X = 0
+    for (int64_t offset_y : {y, -y}) {
+        int64_t row = frame.row(offset_y);
+        painter.plot_run(row, frame.column(first), frame.column(last));
+        if (inner <= last) painter.plot_run(row, frame.column(-last), frame.column(-inner));
+        if (y == 0) break;
+    }
+}
+
+// A solid outline all round: the walked quadrant gathered into runs along its rows and
+// mirrored into the other three.
+void stroke_solid_ellipse(StrokePainter& painter, const EllipseFrame& frame) {
+    int64_t run_y = 0;
+    int64_t run_first = 1;  // none yet
+    int64_t run_last = -1;
+    walk_quadrant(frame.a, frame.b, [&](int64_t x, int64_t y) {
+        if (y == run_y && x == run_last + 2) {
+            run_last = x;
+            return;
+        }
+        if (run_first <= run_last) paint_mirrored_run(painter, frame, run_y, run_first, run_last);
+        run_y = y;
+        run_first = x;
+        run_last = x;
+    });
+    paint_mirrored_run(painter, frame, run_y, run_first, run_last);
+}
+
 void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sweep& sweep,
                      uint32_t style) {
+    if (style == PS_SOLID && sweep.whole()) {
+        stroke_solid_ellipse(painter, frame);
+        return;
+    }
     const QuadrantCounts counts = count_quadrant(frame);
     // Dashes start at the first pixel at or past the start ray.
     int64_t first = 0;
@@ -148,6 +197,11 @@ void stroke_wide_arc(StrokePainter& painter, const EllipseFrame& frame, const Sw
             std::max<int64_t>(clip.left, static_cast<int64_t>(ceil_div(frame.centre_x - reach, 2)));
         int64_t last = std::min<int64_t>(
             clip.right - int64_t{1}, static_cast<int64_t>(floor_div(frame.centre_x + reach, 2)));
+        if (sweep.whole()) {  // the ring's row: up to the hole and after it
+            painter.plot_run(y, first, std::min(last, hole_first - 1));
+            painter.plot_run(y, std::max(first, hole_last + 1), last);
+            continue;
+        }
         for (int64_t x = first; x <= last; ++x) {
             if (x >= hole_first && x <= hole_last) {
                 x = hole_last;

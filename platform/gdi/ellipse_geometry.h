@@ -63,6 +63,7 @@ class Sweep {
 
     Vector start() const { return start_; }
     Vector end() const { return end_; }
+    bool whole() const { return whole_; }  // every direction
     bool contains(Vector v) const {
         if (whole_ || (v.x == 0 && v.y == 0)) return true;  // the centre of a tiny box
         return !turns_less(start_, end_, v);

@@ -44,6 +44,19 @@ COLORREF framebuffer_pixel(const Framebuffer* framebuffer, int32_t x, int32_t y)
     return read_value(framebuffer->surface, x, y);
 }
 
+void grow_changed(Framebuffer& framebuffer, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom) {
+    RECT& changed = framebuffer.changed;
+    if (changed.left >= changed.right) {
+        changed = RECT{left, top, right, bottom};
+        return;
+    }
+    changed.left = std::min(changed.left, left);
+    changed.top = std::min(changed.top, top);
+    changed.right = std::max(changed.right, right);
+    changed.bottom = std::max(changed.bottom, bottom);
+}
+
 // When out cannot hold the changed area nothing is copied and the area stays recorded.
 RECT take_framebuffer_changes(Framebuffer* framebuffer, std::span<COLORREF> out) {
     if (framebuffer == nullptr) return RECT{};

@@ -198,7 +198,7 @@ COLORREF resolve_rgb(const DeviceContext& dc, COLORREF colour);
 // The value stored on the DC's surface for a colour: an index on an indexed surface,
 // an RGB word on a 32-bit one.
 uint32_t stored_value_slow(DeviceContext& dc, COLORREF colour);
-inline uint32_t stored_value(DeviceContext& dc, COLORREF colour) {
+[[gnu::always_inline]] inline uint32_t stored_value(DeviceContext& dc, COLORREF colour) {
     if ((colour & PALETTE_INDEX_FLAG) != 0 && (colour & 0xFFFF) < 256) {
         uint32_t epoch = colour_epoch.load(std::memory_order_relaxed);
         if (dc.index_epoch != epoch) {
@@ -237,19 +237,33 @@ inline void write_value(Surface& surface, int32_t x, int32_t y, uint32_t value) 
         surface.words[at] = value & 0x00FFFFFF;
     }
 }
-// Records that a rectangle of a framebuffer DC changed (no-op for bitmaps).
-inline void mark_changed(DeviceContext& dc, int32_t left, int32_t top, int32_t right,
-                         int32_t bottom) {
+// Sets columns left to right - 1 of row y, which lie on the surface, to one stored value.
+inline void fill_row(Surface& surface, int32_t y, int32_t left, int32_t right, uint32_t value) {
+    std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) +
+                     static_cast<std::size_t>(left);
+    auto count = static_cast<std::size_t>(right - left);
+    if (surface.indexed()) {
+        std::fill_n(surface.indices.begin() + static_cast<std::ptrdiff_t>(at), count,
+                    static_cast<uint8_t>(value & surface.index_mask));
+    } else {
+        std::fill_n(surface.words.begin() + static_cast<std::ptrdiff_t>(at), count,
+                    value & 0x00FFFFFF);
+    }
+}
+// Grows a framebuffer's changed area to take in a rectangle.
+void grow_changed(Framebuffer& framebuffer, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+// Records that a rectangle of a framebuffer DC changed (no-op for bitmaps). Drawing
+// mostly lands inside the area already changed, which costs one comparison per side.
+[[gnu::always_inline]] inline void mark_changed(DeviceContext& dc, int32_t left, int32_t top,
+                                                int32_t right, int32_t bottom) {
     if (dc.framebuffer == nullptr || left >= right || top >= bottom) return;
-    RECT& changed = dc.framebuffer->changed;
-    if (changed.left >= changed.right) {
-        changed = RECT{left, top, right, bottom};
+    const RECT& changed = dc.framebuffer->changed;
+    if (left >= changed.left && top >= changed.top && right <= changed.right &&
+        bottom <= changed.bottom) {
         return;
     }
-    changed.left = std::min(changed.left, left);
-    changed.top = std::min(changed.top, top);
-    changed.right = std::max(changed.right, right);
-    changed.bottom = std::max(changed.bottom, bottom);
+    grow_changed(*dc.framebuffer, left, top, right, bottom);
 }
 inline void mark_changed(DeviceContext& dc, const RECT& rect) {
     mark_changed(dc, rect.left, rect.top, rect.right, rect.bottom);
@@ -308,6 +322,9 @@ class StrokePainter {
     void plot_gap(int32_t x, int32_t y) {  // nothing when the background mix is transparent
         if (opaque_) put(x, y, bk_value_);
     }
+    // Paints columns first to last (both included) of row y in the pen colour, met with
+    // the clip: a copy fills the run at once.
+    void plot_run(int64_t y, int64_t first, int64_t last);
     const RECT& clip() const { return dc_.clip; }
     // From now on a pixel of area is painted at its first plot only, so that a figure
     // stroked in several parts (a pie's arc and radii) still sets each pixel once.

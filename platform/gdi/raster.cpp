@@ -132,10 +132,17 @@ void keep_first_of_each_pixel(std::vector<StrokePixel>& pixels) {
     pixels.erase(std::unique(pixels.begin(), pixels.end(), same_position), pixels.end());
 }
 
-// A single segment never visits a pixel twice, so it is painted as it is walked; a
-// longer path is gathered first, so that each pixel is painted once.
+// A single segment never visits a pixel twice, so it is painted as it is walked, solid
+// ones by runs along the rows; a longer path is gathered first, so that each pixel is
+// painted once.
 void stroke_thin_path(StrokePainter& painter, std::span<const POINT> points, uint32_t style) {
     const RECT& clip = painter.clip();
+    if (points.size() == 2 && style == PS_SOLID) {
+        RowRuns runs(painter);
+        walk_thin_path(points, clip, style, [&](int32_t x, int32_t y, bool) { runs.add(x, y); });
+        runs.paint();
+        return;
+    }
     if (points.size() == 2) {
         walk_thin_path(points, clip, style,
                        [&](int32_t x, int32_t y, bool on) { paint_thin_pixel(painter, x, y, on); });

@@ -79,6 +79,25 @@ bool StrokePainter::first_visit(int32_t x, int32_t y) {
     return true;
 }
 
+void StrokePainter::plot_run(int64_t y, int64_t first, int64_t last) {
+    const RECT& area = dc_.clip;
+    if (y < area.top || y >= area.bottom) return;
+    auto row = static_cast<int32_t>(y);
+    auto left = static_cast<int32_t>(std::max<int64_t>(first, area.left));
+    auto right = static_cast<int32_t>(std::min<int64_t>(last + 1, area.right));  // exclusive
+    if (left >= right) return;
+    if (rop_ != R2_COPYPEN || !visited_.empty()) {
+        for (int32_t x = left; x < right; ++x)
+            put(x, row, pen_value_);
+        return;
+    }
+    fill_row(surface_, row, left, right, pen_value_);
+    touched_.left = std::min(touched_.left, left);
+    touched_.top = std::min(touched_.top, row);
+    touched_.right = std::max(touched_.right, right);
+    touched_.bottom = std::max(touched_.bottom, row + 1);
+}
+
 // ---- Pens --------------------------------------------------------------------------
 PenShape pen_shape(const DeviceContext& dc) {
     if (dc.pen == nullptr || dc.pen->description.lopnStyle == PS_NULL) return PenShape{};
@@ -130,9 +149,7 @@ void paint_span_union(StrokePainter& painter, int32_t y, std::vector<Span>& span
     int64_t painted_to = int64_t{clip.left} - 1;  // last column painted, or left of the clip
     for (const Span& span : spans) {
         int64_t last = std::min(span.last, int64_t{clip.right} - 1);
-        for (int64_t x = std::max(span.first, painted_to + 1); x <= last; ++x) {
-            painter.plot(static_cast<int32_t>(x), y);
-        }
+        painter.plot_run(y, std::max(span.first, painted_to + 1), last);
         painted_to = std::max(painted_to, last);
     }
 }

@@ -44,6 +44,37 @@ struct Span {
     int64_t first = 0;
     int64_t last = -1;
 };
+// Gathers the pixels of a stroke, visited one at a time and each once, into runs along a
+// row, and paints each run at once: a neighbour on the same row joins the run, any other
+// pixel starts a new one.
+class RowRuns {
+  public:
+    explicit RowRuns(StrokePainter& painter) : painter_(painter) {}
+    void add(int64_t x, int64_t y) {
+        if (y == y_ && x == last_ + 1) {
+            last_ = x;
+        } else if (y == y_ && x == first_ - 1) {
+            first_ = x;
+        } else {
+            paint();
+            y_ = y;
+            first_ = x;
+            last_ = x;
+        }
+    }
+    void paint() {  // the run gathered so far
+        if (first_ <= last_) painter_.plot_run(y_, first_, last_);
+        first_ = 1;
+        last_ = 0;
+    }
+
+  private:
+    StrokePainter& painter_;
+    int64_t y_ = 0;
+    int64_t first_ = 1;  // columns of the run, both included; none at first
+    int64_t last_ = 0;
+};
+
 // Paints the union of spans on row y inside the clip, each pixel once. Reorders spans.
 void paint_span_union(StrokePainter& painter, int32_t y, std::vector<Span>& spans);
 
