@@ -79,7 +79,7 @@ void prepare_process_barrier() {
 // barrier cannot fail.
 void process_barrier() {
     if (section_internals::favoured_thread_fences.load(std::memory_order_relaxed)) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        section_internals::full_fence();
     } else {
         membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
     }
@@ -180,7 +180,7 @@ void step_aside(CriticalSectionImpl& lock) {
         lock.favoured_inside.notify_one();
         wait_until_clear(lock.other_requests);
         lock.favoured_inside.store(1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        section_internals::full_fence();
     } while (lock.other_requests.load(std::memory_order_acquire) != 0);
 }
 

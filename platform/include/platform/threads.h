@@ -78,11 +78,22 @@ inline uintptr_t current_thread_token() {
 // Set when the kernel offers no process-wide barrier: the favoured thread then fences.
 extern std::atomic<bool> favoured_thread_fences;
 
+// A full memory barrier. ThreadSanitizer does not model fences, so under it a sequentially
+// consistent read-modify-write stands in, a full barrier on the processors it runs on.
+inline void full_fence() {
+#if defined(__SANITIZE_THREAD__)
+    static std::atomic<uint32_t> word{0};
+    word.fetch_add(0, std::memory_order_seq_cst);
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
+
 // Orders the favoured thread's announcement before its look at the other side's: the
 // process-wide barrier another thread raises does it, or a fence where there is none.
 inline void favoured_barrier() {
     if (favoured_thread_fences.load(std::memory_order_relaxed)) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        full_fence();
     } else {
         std::atomic_signal_fence(std::memory_order_seq_cst);
     }
