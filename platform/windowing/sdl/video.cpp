@@ -3,10 +3,10 @@
 // backend's table of operations.
 //
 // SDL is told which video driver to use (x11 when DISPLAY is set, else wayland when
-// WAYLAND_DISPLAY is) unless SDL_VIDEODRIVER names one, and its offscreen and dummy
-// drivers are refused unless named there: without a display, opening fails instead of
-// running blind. SDL installs no signal handlers, so Ctrl-C ends the program, and the
-// close box only reports a close request.
+// WAYLAND_DISPLAY names a compositor socket that exists) unless SDL_VIDEODRIVER names one,
+// and its offscreen and dummy drivers are refused unless named there: without a display,
+// opening fails instead of running blind. SDL installs no signal handlers, so Ctrl-C ends the
+// program, and the close box only reports a close request.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -37,6 +37,22 @@ bool user_named_driver(std::string_view driver) {
     return false;
 }
 
+// True when WAYLAND_DISPLAY names a compositor's socket that exists: the name itself when
+// it is a path, else the name in XDG_RUNTIME_DIR, where libwayland looks. Checking first
+// keeps a stale or bogus setting from reaching SDL, whose failed Wayland start-up leaks and
+// lets libwayland write to standard error.
+bool wayland_socket_exists() {
+    std::filesystem::path name = environment("WAYLAND_DISPLAY");
+    if (name.empty()) return false;
+    if (name.is_relative()) {
+        std::filesystem::path runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty()) return false;
+        name = runtime / name;
+    }
+    std::error_code error;
+    return std::filesystem::is_socket(name, error) && !error;
+}
+
 // Names the driver SDL should use and returns it (the user's first choice when
 // SDL_VIDEODRIVER names any); empty when there is no display to use.
 std::string_view choose_video_driver() {
@@ -46,7 +62,7 @@ std::string_view choose_video_driver() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         return "x11";
     }
-    if (!environment("WAYLAND_DISPLAY").empty()) {
+    if (wayland_socket_exists()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         return "wayland";
     }
