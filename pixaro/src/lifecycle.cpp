@@ -162,6 +162,18 @@ void join_window_thread() {
     release_window_thread();
 }
 
+// A close on the window thread leaves the thread's handle behind: whoever comes next
+// waits for that thread's end before touching the record, unless it is that thread
+// itself, which can only let the handle go.
+void settle_window_thread() {
+    if (state.window_thread == nullptr) return;
+    if (state.window_thread_id.load() == std::this_thread::get_id()) {
+        release_window_thread();
+    } else {
+        join_window_thread();
+    }
+}
+
 void show_graph_window() {
     windowing::show_window(state.window_handle, windowing::startup_show_command());
     windowing::show_window(state.window_handle, windowing::SW_SHOWNORMAL);
@@ -189,6 +201,7 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
         set_result(GR_ALREADY_OPEN);
         return;
     }
+    settle_window_thread();
     if (!key_script_load()) {
         set_result(GR_BAD_PARAM);
         return;
@@ -253,8 +266,7 @@ void gr_close() {
     if (on_window_thread) {
         // Called from the window thread itself (a hook, or a process exit that started
         // there): it cannot wait for its own end. Its loop ends the window after this
-        // returns, if the process lets it; the handle lets the thread go.
-        release_window_thread();
+        // returns, if the process lets it; the next open or the finalisation waits for it.
         return;
     }
     join_window_thread();
@@ -333,6 +345,7 @@ void graph_unit_start() {
 
 void graph_unit_end() {
     if (state.is_open.load()) gr_close();
+    settle_window_thread();
     state.colour_table.clear();
     state.colour_table.shrink_to_fit();
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pixaro/pixaro.h"
@@ -104,27 +105,28 @@ struct GraphState {
     uint8_t bits_per_pixel = 0;            // colour depth of the pages
     uint16_t colour_count = 0;             // palette capacity, 2^bits_per_pixel (palette drivers)
     uint16_t palette_size = 0;             // entries last loaded into the palette
-    windowing::HWND window_handle = nullptr;   // the graph window
-    std::string window_title;                  // caption, at most 255 bytes
-    threads::HTHREAD window_thread = nullptr;  // from gr_open until gr_close saw it end
-    Position surface_max;                      // last column and row: client size - 1
-    Position origin;                           // viewport origin, added to every coordinate
-    Position cur;                              // current position, viewport-relative
-    AspectFactors aspect;                      // the factors arcs correct their radii by
-    bool aspect_unity = false;                 // both factors are 10000
-    gdi::HDC window_dc = nullptr;              // the window's own device context
-    Owned<gdi::HDC> page_dc;                   // memory device context holding the active page
-    Owned<gdi::HDC> pattern_dc;                // memory device context for the fill pattern
-    Owned<gdi::HPALETTE> palette_handle;       // logical palette (palette drivers)
-    gdi::HPALETTE stock_palette = nullptr;     // palette window_dc held when obtained
-    Owned<gdi::HPEN> pen_handle;               // current pen
-    gdi::HPEN stock_pen = nullptr;             // pen window_dc held when obtained
-    Owned<gdi::HBRUSH> brush_handle;           // current fill brush
-    gdi::HBRUSH stock_brush = nullptr;         // brush window_dc held when obtained
-    Owned<gdi::HFONT> font_handle;             // current font
-    gdi::HFONT stock_font = nullptr;           // font window_dc held when obtained
-    Owned<gdi::HBITMAP> pattern_bitmap;        // 8x8 bitmap of the user fill pattern
-    gdi::HBITMAP stock_bitmap = nullptr;       // bitmap page_dc held when created
+    windowing::HWND window_handle = nullptr;          // the graph window
+    std::string window_title;                         // caption, at most 255 bytes
+    threads::HTHREAD window_thread = nullptr;         // from gr_open until gr_close saw it end
+    std::atomic<std::thread::id> window_thread_id{};  // set as the window thread starts
+    Position surface_max;                             // last column and row: client size - 1
+    Position origin;                                  // viewport origin, added to every coordinate
+    Position cur;                                     // current position, viewport-relative
+    AspectFactors aspect;                             // the factors arcs correct their radii by
+    bool aspect_unity = false;                        // both factors are 10000
+    gdi::HDC window_dc = nullptr;                     // the window's own device context
+    Owned<gdi::HDC> page_dc;                // memory device context holding the active page
+    Owned<gdi::HDC> pattern_dc;             // memory device context for the fill pattern
+    Owned<gdi::HPALETTE> palette_handle;    // logical palette (palette drivers)
+    gdi::HPALETTE stock_palette = nullptr;  // palette window_dc held when obtained
+    Owned<gdi::HPEN> pen_handle;            // current pen
+    gdi::HPEN stock_pen = nullptr;          // pen window_dc held when obtained
+    Owned<gdi::HBRUSH> brush_handle;        // current fill brush
+    gdi::HBRUSH stock_brush = nullptr;      // brush window_dc held when obtained
+    Owned<gdi::HFONT> font_handle;          // current font
+    gdi::HFONT stock_font = nullptr;        // font window_dc held when obtained
+    Owned<gdi::HBITMAP> pattern_bitmap;     // 8x8 bitmap of the user fill pattern
+    gdi::HBITMAP stock_bitmap = nullptr;    // bitmap page_dc held when created
     std::array<Owned<gdi::HBITMAP>, PAGE_COUNT> pages;  // the four page surfaces
     std::vector<gdi::RGBQUAD> colour_table;             // colour_count entries (palette drivers)
     threads::CRITICAL_SECTION draw_lock;  // orders drawing against the window's repaint

@@ -166,6 +166,7 @@ LRESULT repaint(HWND window) {
 }  // namespace
 
 uint32_t window_thread_main(void* title) {
+    state.window_thread_id.store(std::this_thread::get_id());
     const char* caption = title != nullptr ? static_cast<const char*>(title) : "";
     windowing::WNDCLASSA window_class = graph_window_class();
     if (windowing::register_class(window_class) == 0) {
