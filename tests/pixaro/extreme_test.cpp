@@ -26,6 +26,14 @@ constexpr uint16_t LARGEST = 65535;
 // any figure drawn in full at these sizes would take (a 65535-pixel square alone is 4 GiB).
 constexpr long ALLOWED_GROWTH_KIB = 64 * 1024;
 
+// ThreadSanitizer keeps shadow memory for every byte the program touches, several times
+// the byte itself, and it counts in the resident size: the flood fill's bound allows for it.
+#if defined(__SANITIZE_THREAD__)
+constexpr long SHADOW_FACTOR = 5;
+#else
+constexpr long SHADOW_FACTOR = 1;
+#endif
+
 long peak_rss_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -293,7 +301,7 @@ TEST(ExtremeLargeSurfaceTest, FloodFillOfA4096By4096Surface) {
     EXPECT_EQ(gr_get_pixel(2048, 2048), 2u);
     EXPECT_EQ(gr_get_pixel(0, 4095), 9u);
     EXPECT_EQ(gr_get_pixel(48, 2048), 4u) << "the ring";
-    EXPECT_LT(growth, 8 * 1024) << "peak memory grew by " << growth << " KiB";
+    EXPECT_LT(growth, 8 * 1024 * SHADOW_FACTOR) << "peak memory grew by " << growth << " KiB";
     gr_close();
 }
 

@@ -40,6 +40,10 @@ int thread_count() {
 class GlLazyTest : public pixaro_test::GraphTest {};
 
 TEST_F(GlLazyTest, NothingIsLoadedUntilAFunctionIsAskedForAndThenTheContextRenders) {
+    // A first open and close lets the process start what it keeps for good (a sanitizer's
+    // own background thread), so the count below sees only what the graph leaves.
+    open(DRV_DESKTOP, MODE_320X200);
+    gr_close();
     int threads_before = thread_count();
     open(DRV_DESKTOP, MODE_320X200);
     if (gr_last_result() == GR_NO_OPENGL) GTEST_SKIP() << "OpenGL is unavailable here";
