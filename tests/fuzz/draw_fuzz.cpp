@@ -584,11 +584,6 @@ void check_window(FuzzedDataProvider&) {
 
 // ---- The table
 // -----------------------------------------------------------------------------------
-struct Operation {
-    std::string_view name;
-    void (*run)(FuzzedDataProvider& in);
-};
-
 constexpr Operation OPERATIONS[] = {
     {"gr_open", op_open},
     {"gr_close", op_close},
@@ -660,15 +655,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     start_input();
-    for (int count = 0; count < MAX_OPERATIONS && in.remaining_bytes() > 0; ++count) {
-        const Operation& operation =
-            OPERATIONS[in.ConsumeIntegralInRange<std::size_t>(0, std::size(OPERATIONS) - 1)];
-        operation.run(in);
-        check_result(operation.name);
-        check_pixel(operation.name, 0, 0);
-        check_pixel(operation.name, -1, 0);
-        check_live_objects(operation.name);
-    }
+    run_operations(in, OPERATIONS, MAX_OPERATIONS, [](std::string_view name) {
+        check_result(name);
+        check_pixel(name, 0, 0);
+        check_pixel(name, -1, 0);
+        check_live_objects(name);
+    });
     check_window_shows_visual_page("the input's operations");
     end_input();
     return 0;

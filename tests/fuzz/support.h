@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,29 @@ void check_unchanged_outside(std::string_view what, const std::vector<uint32_t>&
 // Every pixel inside `filled` is `rgb`.
 void check_filled(std::string_view what, const std::vector<uint32_t>& picture, const Rect& filled,
                   uint32_t rgb);
+
+// One call a target can make: its name for reports, and what it does with the input.
+struct Operation {
+    std::string_view name;
+    void (*run)(FuzzedDataProvider& in);
+};
+
+// The operation the input names next in `table`.
+inline const Operation& next_operation(FuzzedDataProvider& in, std::span<const Operation> table) {
+    return table[in.ConsumeIntegralInRange<std::size_t>(0, table.size() - 1)];
+}
+
+// Runs up to `limit` operations that the input names from `table`, each followed by
+// `check` with its name, until the input is used up.
+template <typename Check>
+void run_operations(FuzzedDataProvider& in, std::span<const Operation> table, int limit,
+                    Check check) {
+    for (int count = 0; count < limit && in.remaining_bytes() > 0; ++count) {
+        const Operation& operation = next_operation(in, table);
+        operation.run(in);
+        check(operation.name);
+    }
+}
 
 // The result code is one of the library's.
 void check_result(std::string_view call);

@@ -103,11 +103,6 @@ void check_clipped_text(FuzzedDataProvider& in) {
         active_page_pixels(), Rect{x1, y1, x2, y2});
 }
 
-struct Operation {
-    std::string_view name;
-    void (*run)(FuzzedDataProvider& in);
-};
-
 constexpr Operation OPERATIONS[] = {
     {"gr_install_font", op_install_font},
     {"gr_set_text_style", op_set_text_style},
@@ -131,14 +126,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     start_input();
-    for (int count = 0; count < MAX_OPERATIONS && in.remaining_bytes() > 0; ++count) {
-        const Operation& operation =
-            OPERATIONS[in.ConsumeIntegralInRange<std::size_t>(0, std::size(OPERATIONS) - 1)];
-        operation.run(in);
-        check_result(operation.name);
-        check_pixel(operation.name, 0, 0);
-        check_live_objects(operation.name);
-    }
+    run_operations(in, OPERATIONS, MAX_OPERATIONS, [](std::string_view name) {
+        check_result(name);
+        check_pixel(name, 0, 0);
+        check_live_objects(name);
+    });
     check_window_shows_visual_page("the input's texts");
     end_input();
     return 0;

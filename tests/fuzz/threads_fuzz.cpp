@@ -28,11 +28,6 @@ namespace headless = platform::headless;
 constexpr int MAX_OPERATIONS = 48;
 constexpr int MAX_EVENTS = 48;
 
-struct Operation {
-    std::string_view name;
-    void (*run)(FuzzedDataProvider& in);
-};
-
 // ---- The program's thread -------------------------------------------------------------------
 void op_draw(FuzzedDataProvider& in) {
     apply_attributes(in);
@@ -161,9 +156,7 @@ constexpr Operation EVENTS[] = {
 
 void send_events(std::vector<uint8_t> bytes) {
     FuzzedDataProvider in(bytes.data(), bytes.size());
-    for (int count = 0; count < MAX_EVENTS && in.remaining_bytes() > 0; ++count) {
-        EVENTS[in.ConsumeIntegralInRange<std::size_t>(0, std::size(EVENTS) - 1)].run(in);
-    }
+    run_operations(in, EVENTS, MAX_EVENTS, [](std::string_view) {});
 }
 
 }  // namespace
@@ -179,13 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> events =
         in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, size / 2));
     std::thread user(send_events, std::move(events));
-    for (int count = 0; count < MAX_OPERATIONS && in.remaining_bytes() > 0; ++count) {
-        const Operation& operation = PROGRAM_OPERATIONS[in.ConsumeIntegralInRange<std::size_t>(
-            0, std::size(PROGRAM_OPERATIONS) - 1)];
-        operation.run(in);
-        check_result(operation.name);
-        check_live_objects(operation.name);
-    }
+    run_operations(in, PROGRAM_OPERATIONS, MAX_OPERATIONS, [](std::string_view name) {
+        check_result(name);
+        check_live_objects(name);
+    });
     user.join();
     check_window_shows_visual_page("drawing while events arrived");
     end_input();
