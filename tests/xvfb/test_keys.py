@@ -91,7 +91,8 @@ class KeysTest(unittest.TestCase):
         actual = probe_runner.wait_key_bytes(self.program, len(expected))
         for at, (keys, bytes_, why) in enumerate(KEY_CASES):
             start = sum(len(case[1]) for case in KEY_CASES[:at])
-            self.assertEqual(bytes_, actual[start : start + len(bytes_)], f"{keys}: {why}")
+            self.assertEqual(bytes_, actual[start : start + len(bytes_)],
+                             f"{keys}: {why}; all bytes: {actual}\n{self.program.describe_output()}")
         self.assert_bytes(expected, actual, "the whole stream, ending with the close pair")
 
         self.assertTrue(self.program.running(), "Alt+F4 or the close request ended the program")

@@ -44,7 +44,10 @@ namespace {
 constexpr const char* XLIB_NAME = "libX11.so.6";
 constexpr const char* WAYLAND_CLIENT_NAME = "libwayland-client.so.0";
 constexpr int LOST_DISPLAY_STATUS = 1;
-constexpr unsigned char BAD_WINDOW = 3;  // X protocol error: no such window
+// X protocol errors for a window that is gone: BadWindow from window requests, and
+// BadDrawable from drawing into it (shared-memory image puts), whichever comes first.
+constexpr unsigned char BAD_WINDOW = 3;
+constexpr unsigned char BAD_DRAWABLE = 9;
 
 // Xlib's error record, with the display left opaque.
 struct XErrorEvent {
@@ -99,7 +102,7 @@ int end_on_lost_connection(void*) {
 
 int end_on_protocol_error(void*, XErrorEvent* error) {
     char line[200];
-    if (error->error_code == BAD_WINDOW) {
+    if (error->error_code == BAD_WINDOW || error->error_code == BAD_DRAWABLE) {
         std::snprintf(line, sizeof line,
                       "the window on the display %s was destroyed by another program",
                       shown_display_name());
