@@ -3,6 +3,11 @@
 // Nothing is linked at build time, so a machine without the library still runs
 // everything else; the loader never prints. Loading costs some 50 MB (the library's
 // compiler back end), which is why it waits until OpenGL is really used.
+//
+// The library's rasteriser renders on the thread that draws and keeps no shader cache on
+// disk: its thread pool and the cache's writer thread would otherwise live until the
+// process ends, long after gr_close, and the pool synchronises in code the thread
+// checker cannot see. Both are environment settings the library reads when it starts.
 #include "gl/osmesa.h"
 
 #include <dlfcn.h>
@@ -22,6 +27,14 @@ namespace {
 // The names the library is installed under, newest first.
 constexpr std::array<const char*, 3> library_names = {"libOSMesa.so.8", "libOSMesa.so.6",
                                                       "libOSMesa.so"};
+
+// Set before main, while the process has a single thread (setenv is not safe beside a
+// getenv on another thread); a value the user set is kept.
+void choose_rasteriser_settings() {
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+[[maybe_unused]] const bool rasteriser_settings_chosen = (choose_rasteriser_settings(), true);
 
 bool opengl_disabled_by_environment() {
     const char* value = std::getenv("PIXARO_NO_OPENGL");

@@ -1,6 +1,7 @@
 // Tests that OpenGL costs nothing until a program asks for an OpenGL function: a graph
 // opened, drawn on and closed without one loads no OpenGL library and leaves no thread
-// behind, while the first function asked for meets a context that renders into the page.
+// behind, while the first function asked for meets a context that renders into the page,
+// and a graph that did draw with OpenGL leaves no thread behind either.
 // A process of its own, since the library once loaded stays for the life of the process.
 #include <dlfcn.h>
 
@@ -79,6 +80,7 @@ TEST_F(GlLazyTest, NothingIsLoadedUntilAFunctionIsAskedForAndThenTheContextRende
     gr_close();
     EXPECT_EQ(get_string(GL_RENDERER), nullptr);
     EXPECT_EQ(gl::live_contexts(), 0u);
+    EXPECT_EQ(thread_count(), threads_before) << "the rasteriser's threads outlived gr_close";
 }
 
 }  // namespace
