@@ -77,6 +77,7 @@ const std::array<uint32_t, 256> DEFAULT_PALETTE = build_default_palette();
 uint32_t translate_colour(uint32_t colour) {
     if (!state.palette_mode) return colour;
     uint32_t size = state.palette_size;
+    if (colour < size) return colour | gdi::PALETTE_INDEX_FLAG;  // the usual case: no division
     uint32_t index = (size & (size - 1)) == 0 ? colour & (size - 1) : colour % size;
     return index | gdi::PALETTE_INDEX_FLAG;
 }

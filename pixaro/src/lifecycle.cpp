@@ -143,7 +143,7 @@ int16_t start_window_thread() {
 int16_t await_window() {
     do {
         threads::sleep(POLL_MS);
-    } while (!state.is_open.load() && result() == GR_OK);
+    } while (!state.is_open.load(std::memory_order_acquire) && result() == GR_OK);
     return result();
 }
 
@@ -197,7 +197,7 @@ struct UnitLifetime {
 
 void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
     set_result(GR_OK);
-    if (state.is_open.load()) {
+    if (state.is_open.load(std::memory_order_acquire)) {
         set_result(GR_ALREADY_OPEN);
         return;
     }
@@ -254,11 +254,11 @@ void gr_open(int16_t& driver, int16_t& mode, std::string_view title) {
 
 void gr_close() {
     set_result(GR_OK);
-    if (!state.is_open.load()) {
+    if (!state.is_open.load(std::memory_order_acquire)) {
         set_result(GR_NOT_OPEN);
         return;
     }
-    state.is_open.store(false);
+    state.is_open.store(false, std::memory_order_release);
     key_script_stop();
     gl_release();
     bool on_window_thread = windowing::is_window_thread(state.window_handle);
@@ -280,7 +280,7 @@ void gr_open(const int16_t& driver, const int16_t& mode, std::string_view title)
 }
 
 bool gr_is_open() {
-    return state.is_open.load();
+    return state.is_open.load(std::memory_order_acquire);
 }
 
 void gr_detect(int16_t& driver, int16_t& mode) {
@@ -334,7 +334,7 @@ void gr_set_custom_size(int32_t width, int32_t height) {
 }
 
 void graph_unit_start() {
-    state.is_open.store(false);
+    state.is_open.store(false, std::memory_order_release);
     state.palette_mode = false;
     state.driver = -1;
     state.key_hook_slot = nullptr;
@@ -344,7 +344,7 @@ void graph_unit_start() {
 }
 
 void graph_unit_end() {
-    if (state.is_open.load()) gr_close();
+    if (state.is_open.load(std::memory_order_acquire)) gr_close();
     settle_window_thread();
     state.colour_table.clear();
     state.colour_table.shrink_to_fit();

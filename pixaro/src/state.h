@@ -154,18 +154,19 @@ struct GraphState {
 
 extern GraphState state;
 
-// Sets the result code.
+// Sets the result code. The code and the open flag are whole and seen by every thread,
+// with no locked instruction: release stores, acquire loads.
 inline void set_result(int16_t code) {
-    state.last_result.store(code);
+    state.last_result.store(code, std::memory_order_release);
 }
 inline int16_t result() {
-    return state.last_result.load();
+    return state.last_result.load(std::memory_order_acquire);
 }
 
 // Starts an operation that needs an open graph: GR_OK, or GR_NOT_OPEN and false.
 inline bool begin_open_operation() {
     set_result(GR_OK);
-    if (state.is_open.load()) return true;
+    if (state.is_open.load(std::memory_order_acquire)) return true;
     set_result(GR_NOT_OPEN);
     return false;
 }

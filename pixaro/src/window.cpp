@@ -89,7 +89,7 @@ void set_up_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     threads::initialize_critical_section(state.draw_lock);
     windowing::set_surface_lock(window, &state.draw_lock);
     call_both_hooks(window, message, wparam, lparam);
-    state.is_open.store(true);
+    state.is_open.store(true, std::memory_order_release);
 }
 
 void tear_down_surfaces(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -206,7 +206,7 @@ LRESULT graph_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         case windowing::WM_PAINT:
             return repaint(window);
         case windowing::WM_ERASEBKGND:
-            if (state.is_open.load()) return 1;
+            if (state.is_open.load(std::memory_order_acquire)) return 1;
             return windowing::def_window_proc(window, message, wparam, lparam);
         case windowing::WM_CLOSE:
         case windowing::WM_KEYDOWN:

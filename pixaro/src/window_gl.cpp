@@ -64,7 +64,7 @@ void gl_release() {
 
 void gr_set_opengl_target(bool to_window) {
     // The contexts and draw_lock are gone once the graph is closed.
-    if (!state.is_open.load()) {
+    if (!state.is_open.load(std::memory_order_acquire)) {
         set_result(GR_NOT_OPEN);
         return;
     }
