@@ -33,6 +33,19 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// fontconfig's configuration, loaded on the first lookup and freed as the process ends.
+// fontconfig's implicit default configuration would stay allocated for good, which a
+// leak check at exit cannot tell from a leak. Null (the default then serves) when the
+// configuration cannot be loaded.
+FcConfig* configuration() {
+    static const std::unique_ptr<FcConfig, ConfigDeleter> loaded(FcInitLoadConfigAndFonts());
+    return loaded.get();
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return FcToLower(static_cast<FcChar8>(x)) == FcToLower(static_cast<FcChar8>(y));
@@ -53,7 +66,7 @@ std::string fontconfig_family(std::string_view family) {
 
 // The pattern after the configuration's substitutions and the defaults, ready to match.
 Pattern substituted(Pattern pattern) {
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(configuration(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
 }
@@ -69,7 +82,7 @@ Pattern family_pattern(const std::string& family) {
 
 Pattern best_match(const Pattern& pattern) {
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(FcFontMatch(configuration(), pattern.get(), &result));
     if (match == nullptr || result != FcResultMatch) return nullptr;
     return match;
 }

@@ -85,10 +85,13 @@ class KeysTest(unittest.TestCase):
         self.assertEqual(expected, actual, f"{what}\n{self.program.describe_output()}")
 
     def test_keys_and_close_request_give_the_table_bytes_and_leave_the_window_open(self):
+        # A first key, waited for, shows the probe has taken the focus and reads keys.
+        self.display.press(["x"], self.window)
+        self.assert_bytes([ord("x")], probe_runner.wait_key_bytes(self.program, 1), "first key")
         self.display.press([keys for keys, _, _ in KEY_CASES], self.window)
         self.display.request_close(self.window)
         expected = [b for _, bytes_, _ in KEY_CASES for b in bytes_] + CLOSE_PAIR
-        actual = probe_runner.wait_key_bytes(self.program, len(expected))
+        actual = probe_runner.wait_key_bytes(self.program, 1 + len(expected))[1:]
         for at, (keys, bytes_, why) in enumerate(KEY_CASES):
             start = sum(len(case[1]) for case in KEY_CASES[:at])
             self.assertEqual(bytes_, actual[start : start + len(bytes_)],
@@ -97,7 +100,7 @@ class KeysTest(unittest.TestCase):
 
         self.assertTrue(self.program.running(), "Alt+F4 or the close request ended the program")
         self.assertEqual(self.window, self.display.wait_window("pixaro keys", timeout=2))
-        self.assert_bytes(expected, probe_runner.stop(self.display, self.program, self.window),
+        self.assert_bytes(expected, probe_runner.stop(self.display, self.program, self.window)[1:],
                           "bytes after the close request")
 
     def test_held_key_repeats(self):
