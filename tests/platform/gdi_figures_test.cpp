@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,67 @@ TEST_F(FigureTest, PolygonOutlineIsTheClosedPolylineOverTheInterior) {
     gdi::polygon(xor_dc, points);
     EXPECT_EQ(picture(xor_dc).find_first_not_of(".\n"), std::string::npos) << "each pixel once";
     EXPECT_FALSE(gdi::polygon(dc, std::vector<gdi::POINT>{{1, 1}})) << "one point";
+}
+
+// The interior of a polygon by its rule, pixel by pixel: a pixel is inside when an odd
+// number of edges pass at or left of its centre on its row, an edge counting on the rows
+// from its upper end to just above its lower end.
+bool inside_by_rule(const std::vector<gdi::POINT>& points, int64_t x, int64_t y) {
+    bool inside = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        gdi::POINT from = points[i];
+        gdi::POINT to = points[(i + 1) % points.size()];
+        if (from.y > to.y) std::swap(from, to);
+        if (y < from.y || y >= to.y) continue;
+        // The edge's column on row y, (x - from.x) / (y - from.y) = dx / dy, at or left of x.
+        if ((y - from.y) * (int64_t{to.x} - from.x) <= (x - from.x) * (int64_t{to.y} - from.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Random polygons, many of their edges crossing and meeting, with points inside, around
+// and far outside a clipped page: every pixel as the rule gives it.
+TEST_F(FigureTest, RandomPolygonsFillExactlyTheirEvenOddInterior) {
+    std::mt19937 random(17);
+    struct Case {
+        const char* name;
+        int32_t low, high;  // range of the coordinates
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"few points on the page", -2, 33, 5},
+        {"many points on the page", -2, 33, 40},
+        {"points around the page", -40, 70, 25},
+        {"points far out", -3000000, 3000000, 12},
+        {"spikes", 0, 31, 200},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 6; ++round) {
+            std::uniform_int_distribution<int32_t> coordinate(c.low, c.high);
+            std::vector<gdi::POINT> points;
+            for (std::size_t i = 0; i < c.count; ++i)
+                points.push_back({coordinate(random), coordinate(random)});
+            gdi::HDC dc = page(32, 24);
+            use_pen(dc, gdi::PS_NULL, 1, RED);
+            use_brush(dc, gdi::BS_SOLID, GREEN);
+            const gdi::RECT clip_rect =
+                round % 2 == 0 ? gdi::RECT{0, 0, 32, 24} : gdi::RECT{3, 2, 29, 20};
+            clip(dc, clip_rect.left, clip_rect.top, clip_rect.right, clip_rect.bottom);
+            ASSERT_TRUE(gdi::polygon(dc, points));
+            std::string expected;
+            for (int32_t y = 0; y < 24; ++y) {
+                for (int32_t x = 0; x < 32; ++x) {
+                    bool clipped = x < clip_rect.left || x >= clip_rect.right ||
+                                   y < clip_rect.top || y >= clip_rect.bottom;
+                    expected += !clipped && inside_by_rule(points, x, y) ? '#' : '.';
+                }
+                expected += '\n';
+            }
+            gdi::select_clip_rgn(dc, nullptr);
+            EXPECT_EQ(picture(dc), expected) << c.name << ", round " << round;
+        }
+    }
 }
 
 // ---- Flood fills --------------------------------------------------------------------------
