@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_programs.h"
+#include "fills.h"
 #include "pixaro/pixaro.h"
 #include "platform/threads.h"
 #include "report.h"
@@ -160,5 +161,6 @@ int main() {
     gr_close();
     bench_snow_house_pass();
     bench_snow_scenes_pass();
+    bench_fills();
     return bench::figures_over_budget() == 0 ? 0 : 2;
 }
