@@ -5,12 +5,25 @@
 // bounds the region.
 //
 // The region is found first and painted afterwards, so that a brush that paints the
-// colour compared against cannot change the region. It is found iteratively, without
-// recursion: the region grows by whole runs of a row, and each row keeps the span of
-// columns where runs next to it grew, to be looked at again. Extra memory: one bit per
-// pixel of the clip for the region, and a span and a flag per row of the clip.
+// colour compared against, or leaves pixels as they were, cannot change the region or
+// keep the search from ending. It is found iteratively, without recursion: the region
+// grows by whole runs of a row, and each row keeps the span of columns where runs next to
+// it grew, to be looked at again; each look either takes a new run or ends, so the search
+// ends after at most one look per run taken, plus the rows next to it.
+//
+// Taken pixels are marked in the surface itself where it can be done without losing a
+// value: a pixel's key (the index on an indexed surface, the top byte of a 32-bit word)
+// is swapped for a key that no pixel of the clip has, one such key per key the region
+// may hold, and swapped back before painting. Extra memory is then a span and a flag per
+// row of the clip and a list of rows, each at most once: bounded by the surface's height.
+// An 8-bit surface whose clip shows too many colours for that (filling up to a colour,
+// more than 128 besides it; filling over a colour, all 256) has no key to spare, and the
+// region is then kept in one bit per pixel of the clip instead.
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,18 +33,133 @@ namespace platform::gdi {
 
 namespace {
 
+constexpr std::size_t KEYS = 256;
+
+std::size_t key_of(const Surface& surface, uint32_t value) {
+    return surface.indexed() ? value : value >> 24;
+}
+
+std::size_t index_in(const Surface& surface, int32_t x, int32_t y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) +
+           static_cast<std::size_t>(x);
+}
+
+// Which keys the pixels of the clip hold.
+std::array<bool, KEYS> keys_present(const Surface& surface, const RECT& clip) {
+    std::array<bool, KEYS> present{};
+    const auto width = static_cast<std::size_t>(clip.right - clip.left);
+    for (int32_t y = clip.top; y < clip.bottom; ++y) {
+        const std::size_t start = index_in(surface, clip.left, y);
+        if (surface.indexed()) {
+            for (uint8_t value : std::span(surface.indices).subspan(start, width))
+                present[value] = true;
+        } else {
+            for (COLORREF word : std::span(surface.words).subspan(start, width))
+                present[word >> 24] = true;
+        }
+    }
+    return present;
+}
+
+// Marks in the surface: each key the region may hold is swapped for a key absent from the
+// clip, so a marked pixel is told from every other and keeps its value.
+class SurfaceMarks {
+  public:
+    // The marks for a fill of the clip, or none when too few keys are free.
+    static std::optional<SurfaceMarks> for_fill(Surface& surface, const RECT& clip, uint32_t value,
+                                                bool up_to_value) {
+        const std::array<bool, KEYS> present = keys_present(surface, clip);
+        // Filling up to a colour takes any key but that colour's own on an indexed
+        // surface; filling over a colour takes that colour's key only.
+        std::array<bool, KEYS> keys_to_mark{};
+        if (up_to_value) {
+            keys_to_mark = present;
+            if (surface.indexed()) keys_to_mark[value] = false;
+        } else {
+            keys_to_mark[key_of(surface, value)] = true;
+        }
+        SurfaceMarks marks(surface);
+        std::size_t free_key = 0;
+        for (std::size_t key = 0; key < KEYS; ++key) {
+            if (!keys_to_mark[key]) continue;
+            while (free_key < KEYS && present[free_key])
+                ++free_key;
+            if (free_key == KEYS) return std::nullopt;
+            marks.marked_key_[key] = static_cast<uint8_t>(free_key);
+            marks.original_key_[free_key] = static_cast<uint8_t>(key);
+            marks.is_mark_[free_key] = true;
+            ++free_key;
+        }
+        return marks;
+    }
+
+    bool taken(int32_t x, int32_t y) const {
+        return is_mark_[key_of(surface_, read_value(surface_, x, y))];
+    }
+    void take(int32_t x, int32_t y) { swap_key(x, y, marked_key_); }
+    // Gives the pixels of a taken run their values back.
+    void release_run(int32_t y, int32_t first, int32_t last) {
+        for (int32_t x = first; x <= last; ++x)
+            swap_key(x, y, original_key_);
+    }
+
+  private:
+    explicit SurfaceMarks(Surface& surface) : surface_(surface) {}
+
+    void swap_key(int32_t x, int32_t y, const std::array<uint8_t, KEYS>& to) {
+        std::size_t at = index_in(surface_, x, y);
+        if (surface_.indexed()) {
+            surface_.indices[at] = to[surface_.indices[at]];
+        } else {
+            uint32_t word = surface_.words[at];
+            surface_.words[at] = (word & 0x00FFFFFF) | (uint32_t{to[word >> 24]} << 24);
+        }
+    }
+
+    Surface& surface_;
+    std::array<uint8_t, KEYS> marked_key_{};
+    std::array<uint8_t, KEYS> original_key_{};
+    std::array<bool, KEYS> is_mark_{};
+};
+
+// Marks beside the surface: one bit per pixel of the clip.
+class BitMarks {
+  public:
+    explicit BitMarks(const RECT& clip)
+        : clip_(clip),
+          width_(clip.right - clip.left),
+          bits_(static_cast<std::size_t>(width_) *
+                static_cast<std::size_t>(clip.bottom - clip.top)) {}
+
+    bool taken(int32_t x, int32_t y) const { return bits_[index_of(x, y)]; }
+    void take(int32_t x, int32_t y) { bits_[index_of(x, y)] = true; }
+    void release_run(int32_t, int32_t, int32_t) {}  // the surface was never changed
+
+  private:
+    std::size_t index_of(int32_t x, int32_t y) const {
+        return static_cast<std::size_t>(y - clip_.top) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x - clip_.left);
+    }
+
+    RECT clip_;
+    int32_t width_;
+    std::vector<bool> bits_;
+};
+
+template <typename Marks>
 class FillRegion {
   public:
-    FillRegion(const DeviceContext& dc, uint32_t value, bool up_to_value)
+    FillRegion(const DeviceContext& dc, Marks& marks, uint32_t value, bool up_to_value)
         : surface_(*dc.surface),
           area_(dc.clip),
-          width_(area_.right - area_.left),
+          marks_(marks),
           value_(value),
           up_to_value_(up_to_value),
-          taken_(static_cast<std::size_t>(width_) *
-                 static_cast<std::size_t>(area_.bottom - area_.top)),
           pending_(static_cast<std::size_t>(area_.bottom - area_.top)),
-          queued_(pending_.size(), false) {}
+          queued_(pending_.size(), false) {
+        // Each row is listed at most once: nothing is allocated while pixels are marked.
+        rows_to_visit_.reserve(pending_.size());
+    }
 
     // Grows the region from the start point until nothing more joins it.
     void grow_from(int32_t x, int32_t y) {
@@ -44,19 +172,21 @@ class FillRegion {
         }
     }
 
-    // Calls paint(y, first, last) for each run of the region.
+    // Calls paint(y, first, last) for each run of the region, after giving the run's
+    // pixels their values back.
     template <typename Paint>
-    void for_each_run(Paint&& paint) const {
+    void release_each_run(Paint&& paint) {
         for (int32_t y = bounds_.top; y < bounds_.bottom; ++y) {
             int32_t x = bounds_.left;
             while (x < bounds_.right) {
-                if (!taken(x, y)) {
+                if (!marks_.taken(x, y)) {
                     ++x;
                     continue;
                 }
                 int32_t first = x;
-                while (x < bounds_.right && taken(x, y))
+                while (x < bounds_.right && marks_.taken(x, y))
                     ++x;
+                marks_.release_run(y, first, x - 1);
                 paint(y, first, x - 1);
             }
         }
@@ -69,16 +199,12 @@ class FillRegion {
     };
 
     std::size_t index_of_row(int32_t y) const { return static_cast<std::size_t>(y - area_.top); }
-    std::size_t index_of(int32_t x, int32_t y) const {
-        return index_of_row(y) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(x - area_.left);
-    }
     bool inside(int32_t x, int32_t y) const {
         return x >= area_.left && x < area_.right && y >= area_.top && y < area_.bottom;
     }
-    bool taken(int32_t x, int32_t y) const { return inside(x, y) && taken_[index_of(x, y)]; }
+    bool taken(int32_t x, int32_t y) const { return inside(x, y) && marks_.taken(x, y); }
     bool joins(int32_t x, int32_t y) const {
-        if (!inside(x, y) || taken_[index_of(x, y)]) return false;
+        if (!inside(x, y) || marks_.taken(x, y)) return false;
         return (read_value(surface_, x, y) == value_) != up_to_value_;
     }
 
@@ -91,7 +217,7 @@ class FillRegion {
         while (joins(last + 1, y))
             ++last;
         for (int32_t column = first; column <= last; ++column)
-            taken_[index_of(column, y)] = true;
+            marks_.take(column, y);
         bounds_ = RECT{std::min(bounds_.left, first), std::min(bounds_.top, y),
                        std::max(bounds_.right, last + 1), std::max(bounds_.bottom, y + 1)};
         look_again(y - 1, first, last);
@@ -119,16 +245,25 @@ class FillRegion {
 
     const Surface& surface_;
     RECT area_;  // the clip
-    int32_t width_;
+    Marks& marks_;
     uint32_t value_;
     bool up_to_value_;
-    std::vector<bool> taken_;             // the region, one bit per pixel of the area
     std::vector<Pending> pending_;        // per row: columns to look at again
     std::vector<bool> queued_;            // per row: in rows_to_visit_
     std::vector<int32_t> rows_to_visit_;  // each row at most once
     RECT bounds_{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
 };
+
+template <typename Marks>
+void fill_region(DeviceContext& dc, Marks& marks, int32_t x, int32_t y, uint32_t value,
+                 bool up_to_value) {
+    FillRegion<Marks> region(dc, marks, value, up_to_value);
+    region.grow_from(x, y);
+    BrushPainter brush(dc, *dc.brush);
+    region.release_each_run(
+        [&](int32_t row, int32_t first, int32_t last) { brush.paint_run(row, first, last); });
+}
 
 }  // namespace
 
@@ -138,12 +273,14 @@ bool ext_flood_fill(HDC dc, int32_t x, int32_t y, COLORREF colour, uint32_t type
     const uint32_t value = stored_value(*dc, colour);
     const bool up_to_value = type == FLOODFILLBORDER;
     if ((read_value(*dc->surface, x, y) == value) == up_to_value) return false;
-    FillRegion region(*dc, value, up_to_value);
-    region.grow_from(x, y);
-    if (dc->brush == nullptr) return true;
-    BrushPainter brush(*dc, *dc->brush);
-    region.for_each_run(
-        [&](int32_t row, int32_t first, int32_t last) { brush.paint_run(row, first, last); });
+    if (dc->brush == nullptr || dc->brush->description.lbStyle == BS_NULL) return true;
+    if (std::optional<SurfaceMarks> marks =
+            SurfaceMarks::for_fill(*dc->surface, dc->clip, value, up_to_value)) {
+        fill_region(*dc, *marks, x, y, value, up_to_value);
+    } else {
+        BitMarks bits(dc->clip);
+        fill_region(*dc, bits, x, y, value, up_to_value);
+    }
     return true;
 }
 

@@ -301,7 +301,9 @@ TEST(ExtremeLargeSurfaceTest, FloodFillOfA4096By4096Surface) {
     EXPECT_EQ(gr_get_pixel(2048, 2048), 2u);
     EXPECT_EQ(gr_get_pixel(0, 4095), 9u);
     EXPECT_EQ(gr_get_pixel(48, 2048), 4u) << "the ring";
-    EXPECT_LT(growth, 8 * 1024 * SHADOW_FACTOR) << "peak memory grew by " << growth << " KiB";
+    // The fills' extra memory follows the surface's height: one bit per pixel alone would
+    // be 2 MiB.
+    EXPECT_LT(growth, 1024 * SHADOW_FACTOR) << "peak memory grew by " << growth << " KiB";
     gr_close();
 }
 

@@ -2,6 +2,7 @@
 // DIB bits (blocks of pixel values copied out and put back through raster operations).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -59,11 +60,13 @@ class FigureTest : public ::testing::Test {
         owned_.push_back(pen);
         gdi::select_object(dc, pen);
     }
-    void use_brush(gdi::HDC dc, uint32_t style, COLORREF colour, uint32_t hatch = 0) {
-        gdi::HBRUSH brush =
-            gdi::create_brush_indirect(gdi::LOGBRUSH{style, colour, hatch, nullptr});
+    void use_brush(gdi::HDC dc, const gdi::LOGBRUSH& description) {
+        gdi::HBRUSH brush = gdi::create_brush_indirect(description);
         owned_.push_back(brush);
         gdi::select_object(dc, brush);
+    }
+    void use_brush(gdi::HDC dc, uint32_t style, COLORREF colour, uint32_t hatch = 0) {
+        use_brush(dc, gdi::LOGBRUSH{style, colour, hatch, nullptr});
     }
     // A red one-pixel pen and a green solid brush.
     gdi::HDC figure_page(int32_t width, int32_t height) {
@@ -393,6 +396,191 @@ TEST_F(FigureTest, FloodFillOfAComb) {
               "#o#o#o#o#\n"
               "#o#o#o#o#\n"
               "#o#o#o#o#\n");
+}
+
+// The region a flood fill must take, found by a plain breadth-first walk over the
+// picture's stored values: the pixels of the clip joined to the start through their four
+// neighbours, each matching the fill's condition.
+std::vector<bool> region_by_walk(const gdi::Surface& surface, const gdi::RECT& clip,
+                                 gdi::POINT start, uint32_t value, bool up_to_value) {
+    const int32_t width = surface.width;
+    std::vector<bool> region(static_cast<std::size_t>(width * surface.height), false);
+    auto joins = [&](int32_t x, int32_t y) {
+        return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom &&
+               !region[static_cast<std::size_t>(y * width + x)] &&
+               (gdi::read_value(surface, x, y) == value) != up_to_value;
+    };
+    std::vector<gdi::POINT> queue;
+    if (joins(start.x, start.y)) {
+        region[static_cast<std::size_t>(start.y * width + start.x)] = true;
+        queue.push_back(start);
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const gdi::POINT at = queue[next];
+        for (gdi::POINT step :
+             {gdi::POINT{-1, 0}, gdi::POINT{1, 0}, gdi::POINT{0, -1}, gdi::POINT{0, 1}}) {
+            gdi::POINT to{at.x + step.x, at.y + step.y};
+            if (!joins(to.x, to.y)) continue;
+            region[static_cast<std::size_t>(to.y * width + to.x)] = true;
+            queue.push_back(to);
+        }
+    }
+    return region;
+}
+
+std::vector<uint32_t> stored_values(const gdi::Surface& surface) {
+    std::vector<uint32_t> values;
+    for (int32_t y = 0; y < surface.height; ++y) {
+        for (int32_t x = 0; x < surface.width; ++x)
+            values.push_back(gdi::read_value(surface, x, y));
+    }
+    return values;
+}
+
+// Flood fills of a serpentine whose path turns up and down at every wall, over interiors
+// of many stored values, with brushes that paint the border's or the interior's own
+// colour or leave pixels alone, on every kind of surface, in a clip and at the surface's
+// edges: each fill ends, and exactly the region's pixels change, to what the brush
+// paints there.
+TEST_F(FigureTest, FloodFillsTakeExactlyTheConnectedRegion) {
+    enum class BrushKind { solid_border, solid_interior, pattern, hatch_transparent, hatch_opaque };
+    struct Case {
+        const char* name;
+        int bits;
+        uint32_t interior_values;  // the interior's pixels take this many values, 0: all
+        BrushKind brush;
+        uint32_t type;
+        gdi::RECT clip_rect;  // empty: none
+        gdi::POINT start;
+    };
+    constexpr int32_t W = 37, H = 29;
+    const Case cases[] = {
+        {"pattern over a few values", 8, 6, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {0, 0}},
+        {"transparent hatch over a few values",
+         8,
+         6,
+         BrushKind::hatch_transparent,
+         gdi::FLOODFILLBORDER,
+         {},
+         {36, 28}},
+        {"transparent hatch over every value",
+         8,
+         0,
+         BrushKind::hatch_transparent,
+         gdi::FLOODFILLBORDER,
+         {},
+         {0, 0}},
+        {"pattern over every value", 8, 0, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {6, 9}},
+        {"the border's colour", 8, 3, BrushKind::solid_border, gdi::FLOODFILLBORDER, {}, {0, 0}},
+        {"the interior's colour, up to the border",
+         8,
+         1,
+         BrushKind::solid_interior,
+         gdi::FLOODFILLBORDER,
+         {},
+         {0, 0}},
+        {"the interior's colour, over it",
+         8,
+         1,
+         BrushKind::solid_interior,
+         gdi::FLOODFILLSURFACE,
+         {},
+         {0, 0}},
+        {"over one of two values",
+         8,
+         2,
+         BrushKind::hatch_opaque,
+         gdi::FLOODFILLSURFACE,
+         {},
+         {0, 0}},
+        {"in a clip", 8, 4, BrushKind::pattern, gdi::FLOODFILLBORDER, {3, 2, 30, 25}, {4, 2}},
+        {"4-bit surface", 4, 5, BrushKind::hatch_transparent, gdi::FLOODFILLBORDER, {}, {0, 0}},
+        {"32-bit surface", 32, 0, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {0, 0}},
+        {"32-bit surface, over one value",
+         32,
+         2,
+         BrushKind::hatch_transparent,
+         gdi::FLOODFILLSURFACE,
+         {},
+         {0, 0}},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        gdi::HDC dc = page(W, H, c.bits);
+        gdi::HDC brushed = page(W, H, c.bits);  // the brush over the whole picture
+        const uint32_t border = gdi::stored_value(*dc, RED);
+        // Interior values: a few, or any the surface holds, never the border's.
+        const uint32_t most = c.bits == 32 ? 0xFFFFFF : (1u << c.bits) - 1;
+        auto interior_value = [&](int32_t x, int32_t y) {
+            uint32_t kinds = c.interior_values == 0 ? most : c.interior_values;
+            uint32_t value = c.interior_values == 0
+                                 ? static_cast<uint32_t>(random()) % (most + 1)
+                                 : (static_cast<uint32_t>(x / 3 * 5 + y / 2) % kinds) * 2;
+            return value == border ? value ^ 4 : value;
+        };
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x) {
+                // Walls on odd columns, open at the bottom and the top by turns.
+                bool wall = x % 2 == 1 && (x % 4 == 1 ? y < H - 1 : y > 0);
+                uint32_t value = wall ? border : interior_value(x, y);
+                gdi::write_value(*dc->surface, x, y, value);
+                gdi::write_value(*brushed->surface, x, y, value);
+            }
+        }
+        gdi::LOGBRUSH description{gdi::BS_SOLID, RED, 0, nullptr};
+        gdi::HBITMAP pattern_bitmap = nullptr;
+        switch (c.brush) {
+            case BrushKind::solid_border:
+                break;
+            case BrushKind::solid_interior:
+                description.lbColor = gdi::get_pixel(dc, c.start.x, c.start.y);
+                break;
+            case BrushKind::pattern: {
+                gdi::HDC tile = page(8, 8, c.bits);
+                for (int32_t y = 0; y < 8; ++y) {
+                    for (int32_t x = 0; x < 8; ++x)
+                        gdi::write_value(*tile->surface, x, y,
+                                         (x + y) % 3 == 0 ? border : interior_value(x, y));
+                }
+                pattern_bitmap = tile->bitmap;
+                description = gdi::LOGBRUSH{gdi::BS_PATTERN, 0, 0, pattern_bitmap};
+                break;
+            }
+            case BrushKind::hatch_transparent:
+            case BrushKind::hatch_opaque:
+                description = gdi::LOGBRUSH{gdi::BS_HATCHED, RED, gdi::HS_DIAGCROSS, nullptr};
+                break;
+        }
+        int mix = c.brush == BrushKind::hatch_transparent ? gdi::TRANSPARENT : gdi::OPAQUE;
+        for (gdi::HDC target : {dc, brushed}) {
+            use_brush(target, description);
+            gdi::set_bk_mode(target, mix);
+            gdi::set_bk_color(target, GREEN);
+        }
+        gdi::fill_rect(brushed, gdi::RECT{0, 0, W, H}, brushed->brush);
+        gdi::RECT clip_rect = c.clip_rect.right > 0 ? c.clip_rect : gdi::RECT{0, 0, W, H};
+        if (c.clip_rect.right > 0) {
+            clip(dc, clip_rect.left, clip_rect.top, clip_rect.right, clip_rect.bottom);
+        }
+        const bool up_to_border = c.type == gdi::FLOODFILLBORDER;
+        const COLORREF colour = up_to_border ? RED : gdi::get_pixel(dc, c.start.x, c.start.y);
+        const std::vector<bool> region = region_by_walk(
+            *dc->surface, clip_rect, c.start, gdi::stored_value(*dc, colour), up_to_border);
+        const std::vector<uint32_t> before = stored_values(*dc->surface);
+        const std::vector<uint32_t> painted = stored_values(*brushed->surface);
+        ASSERT_TRUE(gdi::ext_flood_fill(dc, c.start.x, c.start.y, colour, c.type)) << c.name;
+        const std::vector<uint32_t> after = stored_values(*dc->surface);
+        int wrong = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            uint32_t expected = region[i] ? painted[i] : before[i];
+            if (after[i] != expected && ++wrong <= 3) {
+                ADD_FAILURE() << c.name << ": pixel " << i % W << "," << i / W << " is " << after[i]
+                              << ", not " << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_GT(std::count(region.begin(), region.end(), true), 1) << c.name;
+    }
 }
 
 // ---- DIB bits -------------------------------------------------------------------------------
