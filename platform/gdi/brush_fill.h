@@ -5,6 +5,7 @@
 // left alone when it is transparent. Only platform/gdi includes this.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -22,6 +23,14 @@ class BrushPainter {
     BrushPainter& operator=(const BrushPainter&) = delete;
 
     bool paints() const { return style_ != BS_NULL; }
+    // Whether a run painted with the brush has every pixel written: not so for a null
+    // brush or a hatch whose gaps are left alone.
+    bool writes_every_pixel() const {
+        if (style_ == BS_SOLID) return true;
+        if (style_ == BS_NULL) return false;
+        return std::all_of(tile_painted_.begin(), tile_painted_.end(),
+                           [](uint8_t row) { return row == 0xFF; });
+    }
     const RECT& clip() const { return dc_.clip; }
     // Paints columns first to last (both included) of row y, met with the clip.
     void paint_run(int64_t y, int64_t first, int64_t last);

@@ -8,17 +8,19 @@
 // colour compared against, or leaves pixels as they were, cannot change the region or
 // keep the search from ending. It is found iteratively, without recursion: the region
 // grows by whole runs of a row, and each row keeps the span of columns where runs next to
-// it grew, to be looked at again; each look either takes a new run or ends, so the search
-// ends after at most one look per run taken, plus the rows next to it.
+// it grew, to be looked at again. A row is looked at again only after a run next to it
+// was taken, and a taken pixel is never taken again, so the search ends after at most
+// two looks per run taken.
 //
-// Taken pixels are marked in the surface itself where it can be done without losing a
-// value: a pixel's key (the index on an indexed surface, the top byte of a 32-bit word)
-// is swapped for a key that no pixel of the clip has, one such key per key the region
-// may hold, and swapped back before painting. Extra memory is then a span and a flag per
-// row of the clip and a list of rows, each at most once: bounded by the surface's height.
-// An 8-bit surface whose clip shows too many colours for that (filling up to a colour,
-// more than 128 besides it; filling over a colour, all 256) has no key to spare, and the
-// region is then kept in one bit per pixel of the clip instead.
+// Taken pixels are marked in the surface itself: a pixel's key (the index on an indexed
+// surface, the top byte of a 32-bit word) is swapped for a key that no pixel of the clip
+// has, one such key per key the region may hold, and swapped back before painting. When
+// the brush writes every pixel of the region (solid, pattern and opaque hatch brushes),
+// the values need not come back and one free key marks them all. Extra memory is then a
+// span and a flag per row of the clip and a list of rows, each at most once: bounded by
+// the surface's height. Only an 8-bit surface whose clip shows all 256 values, or more
+// than 128 besides the border under a brush that leaves pixels alone, has no room for the
+// marks; the region is then kept in one bit per pixel of the clip instead.
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -62,12 +64,14 @@ std::array<bool, KEYS> keys_present(const Surface& surface, const RECT& clip) {
 }
 
 // Marks in the surface: each key the region may hold is swapped for a key absent from the
-// clip, so a marked pixel is told from every other and keeps its value.
+// clip, so a marked pixel is told from every other and keeps its value. When the brush
+// writes every pixel of the region, the values need not come back, and one free key can
+// mark them all.
 class SurfaceMarks {
   public:
     // The marks for a fill of the clip, or none when too few keys are free.
     static std::optional<SurfaceMarks> for_fill(Surface& surface, const RECT& clip, uint32_t value,
-                                                bool up_to_value) {
+                                                bool up_to_value, bool brush_writes_every_pixel) {
         const std::array<bool, KEYS> present = keys_present(surface, clip);
         // Filling up to a colour takes any key but that colour's own on an indexed
         // surface; filling over a colour takes that colour's key only.
@@ -78,17 +82,19 @@ class SurfaceMarks {
         } else {
             keys_to_mark[key_of(surface, value)] = true;
         }
-        SurfaceMarks marks(surface);
+        const auto needed = std::count(keys_to_mark.begin(), keys_to_mark.end(), true);
+        const auto free = std::count(present.begin(), present.end(), false);
+        if (free == 0 || (free < needed && !brush_writes_every_pixel)) return std::nullopt;
+        SurfaceMarks marks(surface, free >= needed);
         std::size_t free_key = 0;
         for (std::size_t key = 0; key < KEYS; ++key) {
             if (!keys_to_mark[key]) continue;
-            while (free_key < KEYS && present[free_key])
+            while (present[free_key])
                 ++free_key;
-            if (free_key == KEYS) return std::nullopt;
             marks.marked_key_[key] = static_cast<uint8_t>(free_key);
             marks.original_key_[free_key] = static_cast<uint8_t>(key);
             marks.is_mark_[free_key] = true;
-            ++free_key;
+            if (marks.keeps_values_) ++free_key;
         }
         return marks;
     }
@@ -97,14 +103,17 @@ class SurfaceMarks {
         return is_mark_[key_of(surface_, read_value(surface_, x, y))];
     }
     void take(int32_t x, int32_t y) { swap_key(x, y, marked_key_); }
-    // Gives the pixels of a taken run their values back.
+    // Gives the pixels of a taken run their values back, where they were kept; where
+    // not, the brush writes over them.
     void release_run(int32_t y, int32_t first, int32_t last) {
+        if (!keeps_values_) return;
         for (int32_t x = first; x <= last; ++x)
             swap_key(x, y, original_key_);
     }
 
   private:
-    explicit SurfaceMarks(Surface& surface) : surface_(surface) {}
+    SurfaceMarks(Surface& surface, bool keeps_values)
+        : surface_(surface), keeps_values_(keeps_values) {}
 
     void swap_key(int32_t x, int32_t y, const std::array<uint8_t, KEYS>& to) {
         std::size_t at = index_in(surface_, x, y);
@@ -117,6 +126,7 @@ class SurfaceMarks {
     }
 
     Surface& surface_;
+    bool keeps_values_;
     std::array<uint8_t, KEYS> marked_key_{};
     std::array<uint8_t, KEYS> original_key_{};
     std::array<bool, KEYS> is_mark_{};
@@ -256,11 +266,10 @@ class FillRegion {
 };
 
 template <typename Marks>
-void fill_region(DeviceContext& dc, Marks& marks, int32_t x, int32_t y, uint32_t value,
-                 bool up_to_value) {
+void fill_region(DeviceContext& dc, BrushPainter& brush, Marks& marks, int32_t x, int32_t y,
+                 uint32_t value, bool up_to_value) {
     FillRegion<Marks> region(dc, marks, value, up_to_value);
     region.grow_from(x, y);
-    BrushPainter brush(dc, *dc.brush);
     region.release_each_run(
         [&](int32_t row, int32_t first, int32_t last) { brush.paint_run(row, first, last); });
 }
@@ -273,13 +282,15 @@ bool ext_flood_fill(HDC dc, int32_t x, int32_t y, COLORREF colour, uint32_t type
     const uint32_t value = stored_value(*dc, colour);
     const bool up_to_value = type == FLOODFILLBORDER;
     if ((read_value(*dc->surface, x, y) == value) == up_to_value) return false;
-    if (dc->brush == nullptr || dc->brush->description.lbStyle == BS_NULL) return true;
-    if (std::optional<SurfaceMarks> marks =
-            SurfaceMarks::for_fill(*dc->surface, dc->clip, value, up_to_value)) {
-        fill_region(*dc, *marks, x, y, value, up_to_value);
+    if (dc->brush == nullptr) return true;
+    BrushPainter brush(*dc, *dc->brush);
+    if (!brush.paints()) return true;
+    if (std::optional<SurfaceMarks> marks = SurfaceMarks::for_fill(
+            *dc->surface, dc->clip, value, up_to_value, brush.writes_every_pixel())) {
+        fill_region(*dc, brush, *marks, x, y, value, up_to_value);
     } else {
         BitMarks bits(dc->clip);
-        fill_region(*dc, bits, x, y, value, up_to_value);
+        fill_region(*dc, brush, bits, x, y, value, up_to_value);
     }
     return true;
 }

@@ -463,14 +463,29 @@ TEST_F(FigureTest, FloodFillsTakeExactlyTheConnectedRegion) {
          gdi::FLOODFILLBORDER,
          {},
          {36, 28}},
-        {"transparent hatch over every value",
+        {"transparent hatch over random values",
          8,
          0,
          BrushKind::hatch_transparent,
          gdi::FLOODFILLBORDER,
          {},
          {0, 0}},
-        {"pattern over every value", 8, 0, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {6, 9}},
+        {"pattern over random values", 8, 0, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {6, 9}},
+        {"pattern over 200 values", 8, 200, BrushKind::pattern, gdi::FLOODFILLBORDER, {}, {6, 9}},
+        {"transparent hatch over 200 values",
+         8,
+         200,
+         BrushKind::hatch_transparent,
+         gdi::FLOODFILLBORDER,
+         {},
+         {6, 9}},
+        {"opaque hatch over 200 values",
+         8,
+         200,
+         BrushKind::hatch_opaque,
+         gdi::FLOODFILLBORDER,
+         {},
+         {6, 9}},
         {"the border's colour", 8, 3, BrushKind::solid_border, gdi::FLOODFILLBORDER, {}, {0, 0}},
         {"the interior's colour, up to the border",
          8,
@@ -513,9 +528,10 @@ TEST_F(FigureTest, FloodFillsTakeExactlyTheConnectedRegion) {
         const uint32_t most = c.bits == 32 ? 0xFFFFFF : (1u << c.bits) - 1;
         auto interior_value = [&](int32_t x, int32_t y) {
             uint32_t kinds = c.interior_values == 0 ? most : c.interior_values;
+            uint32_t step = kinds * 2 <= most + 1 ? 2 : 1;
             uint32_t value = c.interior_values == 0
                                  ? static_cast<uint32_t>(random()) % (most + 1)
-                                 : (static_cast<uint32_t>(x / 3 * 5 + y / 2) % kinds) * 2;
+                                 : static_cast<uint32_t>(x / 2 * H + y / 2) % kinds * step;
             return value == border ? value ^ 4 : value;
         };
         for (int32_t y = 0; y < H; ++y) {
