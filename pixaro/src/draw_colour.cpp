@@ -4,6 +4,7 @@
 #include "draw_colour.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "named_colours.h"
 
@@ -70,6 +71,22 @@ void invalidate_window() {
     windowing::invalidate_rect(state.window_handle, nullptr, false);
 }
 
+bool same_quad(const gdi::RGBQUAD& a, const gdi::RGBQUAD& b) {
+    return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+}
+
+// The colour table the named colours were last resolved against (empty when they were
+// given RGB values) and the values they were given.
+std::vector<gdi::RGBQUAD> resolved_table;
+std::array<uint32_t, 256> resolved_values{};
+
+bool resolved_values_kept() {
+    for (std::size_t i = 0; i < named_colour_refs.size(); ++i) {
+        if (*named_colour_refs[i] != resolved_values[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::array<uint32_t, 256> DEFAULT_PALETTE = build_default_palette();
@@ -82,12 +99,22 @@ uint32_t translate_colour(uint32_t colour) {
     return index | gdi::PALETTE_INDEX_FLAG;
 }
 
+// Resolving searches the palette for each named colour. A palette loaded again unchanged
+// (as gr_defaults loads the default one) resolves them to what they hold already, so the
+// search is skipped while the colour table is the one they were resolved against and the
+// variables still hold what they were given.
 void resolve_named_colours() {
+    bool same_table = state.palette_mode && resolved_table.size() == state.colour_table.size() &&
+                      std::equal(resolved_table.begin(), resolved_table.end(),
+                                 state.colour_table.begin(), same_quad);
+    if (same_table && resolved_values_kept()) return;
     for (std::size_t i = 0; i < named_colour_refs.size(); ++i) {
         *named_colour_refs[i] = state.palette_mode ? gdi::get_nearest_palette_index(
                                                          state.palette_handle, NAMED_COLOUR_RGB[i])
                                                    : NAMED_COLOUR_RGB[i];
+        resolved_values[i] = *named_colour_refs[i];
     }
+    resolved_table = state.palette_mode ? state.colour_table : std::vector<gdi::RGBQUAD>{};
 }
 
 void gr_default_palette(PaletteRecord& record) {
@@ -110,12 +137,15 @@ void gr_set_all_palette(const PaletteRecord& record) {
     for (uint16_t i = 0; i < record.count; ++i) {
         entries[i] = palette_entry(record.entries[i]);
     }
+    bool recoloured = false;
     {
         // The window thread's repaint reads colour_table when it shows a page that is
         // not the active one.
         DrawLock lock(state.draw_lock);
         for (uint16_t i = 0; i < state.colour_count; ++i) {
-            state.colour_table[i] = colour_quad(record.entries[i < record.count ? i : 0]);
+            gdi::RGBQUAD quad = colour_quad(record.entries[i < record.count ? i : 0]);
+            recoloured = recoloured || !same_quad(quad, state.colour_table[i]);
+            state.colour_table[i] = quad;
         }
         gdi::resize_palette(state.palette_handle, record.count);
         gdi::set_palette_entries(state.palette_handle, 0, record.count, entries.data());
@@ -123,7 +153,8 @@ void gr_set_all_palette(const PaletteRecord& record) {
         resolve_named_colours();
         realize_palette_everywhere();
     }
-    invalidate_window();
+    // The window shows the pages through the colour table: unchanged, it needs no repaint.
+    if (recoloured) invalidate_window();
     state.palette_size = record.count;
 }
 

@@ -140,6 +140,45 @@ TEST_F(ColourTest, RgbEntryKeepsLowBytesAndRecoloursAfterRepaint) {
     EXPECT_EQ(colours::black, named_black) << "named colours keep their indices";
 }
 
+// Loading a palette again resolves the named colours against it, though they are not
+// searched for again while the table they were resolved against stays: after an entry
+// changed, after a program overwrote one of them, after a driver that gives RGB values.
+// The window shows a changed palette at once, an unchanged one as it was.
+TEST_F(ColourTest, PaletteLoadedAgainKeepsNamedColoursAndWindowRight) {
+    open_256();
+    ASSERT_EQ(colours::white, 15u);
+    gr_put_pixel(0, 0, 1);
+    PaletteRecord record;
+    gr_get_palette(record);
+    gr_set_all_palette(record);  // unchanged
+    EXPECT_EQ(colours::white, 15u);
+    EXPECT_EQ(shown(0, 0), gdi::rgb(0, 0, 168));
+
+    gr_set_rgb_palette(15, 0, 0, 0);
+    EXPECT_EQ(colours::white, 15u) << "an entry alone leaves the named colours";
+    gr_get_palette(record);
+    gr_set_all_palette(record);
+    EXPECT_EQ(colours::white, 31u) << "the next nearest to white, now that 15 is black";
+
+    colours::white = 7;
+    gr_set_all_palette(record);
+    EXPECT_EQ(colours::white, 31u) << "an overwritten variable is given its index again";
+
+    record.entries[1] = gdi::rgb(1, 2, 3);
+    gr_set_all_palette(record);
+    EXPECT_EQ(shown(0, 0), gdi::rgb(1, 2, 3)) << "the window repainted in the new colours";
+    gr_defaults();
+    EXPECT_EQ(colours::white, 15u);
+    EXPECT_EQ(shown(0, 0), gdi::rgb(0, 0, 168));
+
+    gr_close();
+    open(DRV_DESKTOP, MODE_320X200);
+    EXPECT_EQ(colours::white, gdi::rgb(255, 255, 255));
+    gr_close();
+    open_256();
+    EXPECT_EQ(colours::white, 15u) << "resolved again after the desktop driver's RGB";
+}
+
 TEST_F(ColourTest, DesktopDriverHasNoPaletteAndTakesRgb) {
     open(DRV_DESKTOP, MODE_320X200);
     gr_set_all_palette(PaletteRecord{});
