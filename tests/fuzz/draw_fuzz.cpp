@@ -327,7 +327,8 @@ void op_wait_idle(FuzzedDataProvider&) {
 }
 
 // ---- Filled figures, image blocks, text metrics and queries -------------------------------------
-// Up to 64 points from the input, or a few thousand made from a base and a step.
+// Up to 64 points from the input, or up to a few hundred made from a base and a step,
+// now and then a few thousand.
 std::vector<Point> polygon_points(FuzzedDataProvider& in) {
     std::vector<Point> points;
     if (in.ConsumeBool()) {
@@ -336,7 +337,7 @@ std::vector<Point> polygon_points(FuzzedDataProvider& in) {
             points.push_back(Point{coordinate(in), coordinate(in)});
         return points;
     }
-    std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 4000);
+    std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, mostly(in) ? 300 : 4000);
     Point at{coordinate(in), coordinate(in)};
     Point step{coordinate(in), coordinate(in)};
     for (std::size_t i = 0; i < count; ++i) {

@@ -136,7 +136,8 @@ void start_input() {
     }
     if (!gr_is_open()) fail("the start graph does not open: " + std::to_string(gr_last_result()));
     gr_defaults();
-    gr_set_visual_page(0);
+    // The window always shows the visual page: page 0 shown already needs no new copy.
+    if (gr_get_visual_page() != 0) gr_set_visual_page(0);
     for (int16_t page = PAGE_COUNT - 1; page >= 0; --page) {
         gr_set_active_page(page);
         gr_clear_device();
@@ -199,13 +200,17 @@ bool expected_read_back(uint32_t colour, uint32_t& expected) {
 }
 
 // ---- Arguments ---------------------------------------------------------------------------
+bool mostly(FuzzedDataProvider& in) {
+    return in.ConsumeIntegral<uint8_t>() >= 64;
+}
+
 int16_t coordinate(FuzzedDataProvider& in) {
-    if (in.ConsumeBool()) return in.ConsumeIntegralInRange<int16_t>(-40, 200);
+    if (mostly(in)) return in.ConsumeIntegralInRange<int16_t>(-40, 200);
     return in.ConsumeIntegral<int16_t>();
 }
 
 uint16_t small_or_any(FuzzedDataProvider& in, uint16_t small_limit) {
-    if (in.ConsumeBool()) return in.ConsumeIntegralInRange<uint16_t>(0, small_limit);
+    if (mostly(in)) return in.ConsumeIntegralInRange<uint16_t>(0, small_limit);
     return in.ConsumeIntegral<uint16_t>();
 }
 
@@ -331,13 +336,18 @@ std::string point_name(std::size_t at) {
 }
 }  // namespace
 
+// Both loops look at the point of a pixel only where the pixel is of interest: they run
+// after every input, over every checked pixel.
 void check_unchanged_outside(std::string_view what, const std::vector<uint32_t>& before,
                              const std::vector<uint32_t>& after, const Rect& kept) {
     int32_t width = checked_width();
+    const uint32_t* first = before.data();
+    const uint32_t* second = after.data();
     for (std::size_t at = 0; at < before.size(); ++at) {
+        if (first[at] == second[at]) continue;
         int32_t x = static_cast<int32_t>(at) % width;
         int32_t y = static_cast<int32_t>(at) / width;
-        if (before[at] != after[at] && !kept.contains(x, y)) {
+        if (!kept.contains(x, y)) {
             fail(std::string(what) + " changed " + point_name(at) + " from " +
                  std::to_string(before[at]) + " to " + std::to_string(after[at]));
         }
@@ -347,14 +357,22 @@ void check_unchanged_outside(std::string_view what, const std::vector<uint32_t>&
 void check_filled(std::string_view what, const std::vector<uint32_t>& picture, const Rect& filled,
                   uint32_t rgb) {
     int32_t width = checked_width();
+    const uint32_t* pixels = picture.data();
     for (std::size_t at = 0; at < picture.size(); ++at) {
+        if (pixels[at] == rgb) continue;
         int32_t x = static_cast<int32_t>(at) % width;
         int32_t y = static_cast<int32_t>(at) / width;
-        if (filled.contains(x, y) && picture[at] != rgb) {
+        if (filled.contains(x, y)) {
             fail(std::string(what) + " left " + point_name(at) + " at " +
                  std::to_string(picture[at]) + ", not " + std::to_string(rgb));
         }
     }
+}
+
+void trace_operation(std::string_view name) {
+    static const bool tracing = std::getenv("PIXARO_FUZZ_TRACE") != nullptr;
+    if (tracing)
+        std::fprintf(stderr, "pixaro fuzz: %.*s\n", static_cast<int>(name.size()), name.data());
 }
 
 void check_result(std::string_view call) {

@@ -61,6 +61,10 @@ void reset_palette_model();  // to the driver's default palette, as gr_defaults 
 bool expected_read_back(uint32_t colour, uint32_t& expected);
 
 // ---- Arguments ---------------------------------------------------------------------------
+// True for three values of the input's next byte in four. Arguments are mostly near the
+// surface, where drawing shows and costs little, and sometimes anywhere in their range,
+// where the overflows are but a figure may take a thousand times as long to draw.
+bool mostly(FuzzedDataProvider& in);
 // Mostly near the surface, sometimes anywhere in the 16-bit range.
 int16_t coordinate(FuzzedDataProvider& in);
 uint16_t small_or_any(FuzzedDataProvider& in, uint16_t small_limit);
@@ -119,6 +123,10 @@ inline const Operation& next_operation(FuzzedDataProvider& in, std::span<const O
     return table[in.ConsumeIntegralInRange<std::size_t>(0, table.size() - 1)];
 }
 
+// With PIXARO_FUZZ_TRACE set, prints the name of each operation as it starts, so that a
+// failing input's calls can be read.
+void trace_operation(std::string_view name);
+
 // Runs up to `limit` operations that the input names from `table`, each followed by
 // `check` with its name, until the input is used up.
 template <typename Check>
@@ -126,6 +134,7 @@ void run_operations(FuzzedDataProvider& in, std::span<const Operation> table, in
                     Check check) {
     for (int count = 0; count < limit && in.remaining_bytes() > 0; ++count) {
         const Operation& operation = next_operation(in, table);
+        trace_operation(operation.name);
         operation.run(in);
         check(operation.name);
     }
