@@ -138,12 +138,15 @@ int16_t start_window_thread() {
     return GR_OK;
 }
 
+// The handshakes with the window thread look again after this long: the thread starts
+// or ends within a few milliseconds, and every gr_open and gr_close waits for it.
+constexpr uint32_t HANDSHAKE_POLL_MS = 1;
+
 // The open handshake: waits until the window reports itself open (GR_OK) or the window
 // thread reports a failure, which it stores as the result code; returns that code.
 int16_t await_window() {
-    do {
-        threads::sleep(POLL_MS);
-    } while (!state.is_open.load(std::memory_order_acquire) && result() == GR_OK);
+    while (!state.is_open.load(std::memory_order_acquire) && result() == GR_OK)
+        threads::sleep(HANDSHAKE_POLL_MS);
     return result();
 }
 
@@ -157,7 +160,7 @@ void release_window_thread() {
 // asked the window to go), then lets its handle go.
 void join_window_thread() {
     while (threads::get_exit_code_thread(state.window_thread) == threads::STILL_ACTIVE) {
-        threads::sleep(POLL_MS);
+        threads::sleep(HANDSHAKE_POLL_MS);
     }
     release_window_thread();
 }
