@@ -5,8 +5,10 @@
 // pattern, write mode). Besides the library's calls, some operations are checks that draw
 // a figure and verify a property: a pixel put reads back as its colour, nothing is drawn
 // outside a clipping viewport, gr_bar fills exactly its rectangle, drawing twice under
-// XOR restores the page, drawing on a hidden page leaves the window as it was, a flip
-// shows the new page at once; the page numbers and the mouse's readings stay in range. After
+// XOR restores the page, an image block got and put back with any operation (or put twice
+// under XOR) restores the page, drawing on a hidden page leaves the window as it was, a
+// flip shows the new page at once; the page numbers, the mouse's readings and the text
+// metrics stay in range, a polygon refuses too few points. After
 // every operation the result code is one of the library's and the objects alive stay
 // few; after the input the window shows the visual page.
 //
@@ -517,21 +519,33 @@ void check_xor_twice(FuzzedDataProvider& in) {
                             active_page_pixels(), end_pixel);
 }
 
-// A block got and put back where it was with IMAGE_COPY leaves the page as it was.
+// A block got and put back changes nothing, with each operation: put where it was with
+// IMAGE_COPY, IMAGE_OR or IMAGE_AND (a value or, or and, itself is itself); put twice
+// anywhere with IMAGE_XOR; put with IMAGE_NOT and then with IMAGE_COPY where it was.
 void check_image_round_trip(FuzzedDataProvider& in) {
     Rect viewport{};
     bool clip = false;
     if (!set_checked_viewport(in, viewport, clip)) return;
     int16_t x1 = coordinate(in), y1 = coordinate(in), x2 = coordinate(in), y2 = coordinate(in);
+    int16_t op = in.ConsumeIntegralInRange<int16_t>(IMAGE_COPY, IMAGE_NOT);
+    int16_t x = std::min(x1, x2), y = std::min(y1, y2);
+    if (op == IMAGE_XOR) {
+        x = coordinate(in);
+        y = coordinate(in);
+    }
     uint32_t size = gr_image_size(x1, y1, x2, y2);
     if (size == 0 || size > (1u << 20)) return;
     std::vector<uint8_t> block(size);
     gr_get_image(x1, y1, x2, y2, block);
     if (gr_last_result() != GR_OK) fail("gr_get_image refused a buffer of gr_image_size");
     std::vector<uint32_t> before = active_page_pixels();
-    gr_put_image(std::min(x1, x2), std::min(y1, y2), block, IMAGE_COPY);
+    gr_put_image(x, y, block, op);
+    if (op == IMAGE_XOR || op == IMAGE_NOT) {
+        gr_put_image(x, y, block, op == IMAGE_XOR ? IMAGE_XOR : IMAGE_COPY);
+    }
     if (gr_last_result() != GR_OK) fail("gr_put_image refused what gr_get_image gave");
-    check_unchanged_outside("a block put back where it was", before, active_page_pixels(), NOWHERE);
+    check_unchanged_outside("a block put back with operation " + std::to_string(op), before,
+                            active_page_pixels(), NOWHERE);
 }
 
 // Left-aligned text along the x axis moves the current position by its width exactly
@@ -548,6 +562,23 @@ void check_text_width(FuzzedDataProvider& in) {
     if (width < INT16_MAX && x + width < INT16_MAX && gr_get_x() != x + width) {
         fail("text \"" + shown + "\" of width " + std::to_string(width) + " moved from " +
              std::to_string(x) + " to " + std::to_string(gr_get_x()));
+    }
+}
+
+// The metrics of a text in the current style: never negative, and one cell height for
+// every text along the x axis.
+void op_text_metrics(FuzzedDataProvider& in) {
+    std::string first = in.ConsumeRandomLengthString(300);
+    std::string second = in.ConsumeRandomLengthString(300);
+    int16_t width = gr_text_width(first);
+    int16_t height = gr_text_height(first);
+    if (width < 0 || height < 0) {
+        fail("text \"" + first + "\" measured " + std::to_string(width) + " by " +
+             std::to_string(height));
+    }
+    bool along_x = gr_is_open() && gr_get_text_settings().direction == 0;
+    if (along_x && !first.empty() && !second.empty() && gr_text_height(second) != height) {
+        fail("texts \"" + first + "\" and \"" + second + "\" have different cell heights");
     }
 }
 
@@ -644,6 +675,7 @@ constexpr Operation OPERATIONS[] = {
     {"queries", op_queries},
     {"check: image round trip", check_image_round_trip},
     {"check: text width", check_text_width},
+    {"gr_text_width, gr_text_height", op_text_metrics},
 };
 
 }  // namespace
