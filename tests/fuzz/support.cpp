@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "surfaces.h"
@@ -73,6 +79,24 @@ std::vector<uint32_t> copy_pixels(gdi::HDC source) {
     return result;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXARO_FUZZ_LEAK_CHECKS 1
+#endif
+#endif
+
+void ignore_leaks_from_here() {
+#ifdef PIXARO_FUZZ_LEAK_CHECKS
+    __lsan_disable();
+#endif
+}
+
+void stop_ignoring_leaks() {
+#ifdef PIXARO_FUZZ_LEAK_CHECKS
+    __lsan_enable();
+#endif
+}
+
 void select_start_driver() {
     const char* name = std::getenv("PIXARO_FUZZ_DRIVER");
     std::string_view value = name != nullptr ? name : "256";
@@ -102,6 +126,14 @@ void start_run() {
         fail("run with PIXARO_VIDEO=headless (scripts/fuzz.sh sets it)");
     }
     select_start_driver();
+    // The first open loads the font configuration, once for the process. Its memory is
+    // held through offsets that the leak checker cannot follow, so the checks libFuzzer
+    // makes between inputs would report it: it is loaded here, out of their sight. A leak
+    // of the open itself still shows at the next input that opens a graph.
+    ignore_leaks_from_here();
+    start_input();
+    end_input();
+    stop_ignoring_leaks();
 }
 
 // ---- The graph of an input ------------------------------------------------------------------

@@ -18,8 +18,8 @@
 namespace pixaro_fuzz {
 
 [[noreturn]] void fail(const std::string& what);
-// For LLVMFuzzerInitialize: stops at once unless the headless display is selected, and
-// takes the start graph's driver from the environment.
+// For LLVMFuzzerInitialize: stops at once unless the headless display is selected, takes
+// the start graph's driver from the environment, and opens the start graph.
 void start_run();
 
 // ---- The graph of an input ------------------------------------------------------------------
