@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -271,7 +272,8 @@ bool inside_by_rule(const std::vector<gdi::POINT>& points, int64_t x, int64_t y)
         if (from.y > to.y) std::swap(from, to);
         if (y < from.y || y >= to.y) continue;
         // The edge's column on row y, (x - from.x) / (y - from.y) = dx / dy, at or left of x.
-        if ((y - from.y) * (int64_t{to.x} - from.x) <= (x - from.x) * (int64_t{to.y} - from.y))
+        if (__int128{y - from.y} * (int64_t{to.x} - from.x) <=
+            __int128{x - from.x} * (int64_t{to.y} - from.y))
             inside = !inside;
     }
     return inside;
@@ -291,6 +293,8 @@ TEST_F(FigureTest, RandomPolygonsFillExactlyTheirEvenOddInterior) {
         {"many points on the page", -2, 33, 40},
         {"points around the page", -40, 70, 25},
         {"points far out", -3000000, 3000000, 12},
+        {"points over the whole range", std::numeric_limits<int32_t>::min(),
+         std::numeric_limits<int32_t>::max(), 12},
         {"spikes", 0, 31, 200},
     };
     for (const Case& c : cases) {
