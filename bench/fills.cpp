@@ -1,8 +1,8 @@
 // pixaro-bench, fills: times gr_fill_polygon on 65535 points whose edges all cross many
-// rows, and gr_flood_fill of a serpentine on the 640x480 page and of a whole 4096x4096
-// page, each against gr_bar over the same area, and prints the most extra heap memory
-// each call held. The 4096x4096 page needs a screen that holds it
-// (PIXARO_SCREEN=4200x4200); without one its lines are skipped.
+// rows, and many of them each other, and gr_flood_fill of a serpentine on the 640x480 page and of a
+// whole 4096x4096 page, each against gr_bar over the same area, and prints the most extra heap
+// memory each call held. The 4096x4096 page needs a screen that holds it (PIXARO_SCREEN=4200x4200);
+// without one its lines are skipped.
 #include "fills.h"
 
 #include <cmath>
@@ -54,6 +54,18 @@ std::vector<Point> comb_points() {
     return points;
 }
 
+// 65535 points alternately on the top and the bottom row, each edge going across to the
+// opposite side: all of them pass through the middle of the page and exchange places
+// there.
+std::vector<Point> bundle_points() {
+    std::vector<Point> points;
+    for (int i = 0; i < POINTS; ++i) {
+        auto x = static_cast<int16_t>(i / 103);
+        points.push_back(i % 2 == 0 ? Point{x, 0} : Point{static_cast<int16_t>(639 - x), 479});
+    }
+    return points;
+}
+
 // Walls of colour 15 across the page, every fourth row, with a gap at alternate ends:
 // one path that turns 120 times.
 void draw_serpentine() {
@@ -68,12 +80,15 @@ void draw_serpentine() {
 void bench_polygons() {
     static const std::vector<Point> star = star_points();
     static const std::vector<Point> comb = comb_points();
+    static const std::vector<Point> bundle = bundle_points();
     gr_set_line_style(LINE_NONE, 0, 1);
     gr_set_fill_style(FILL_SOLID, 2);
     report_fill(
         "gr_fill_polygon 65535-point star", [] { gr_fill_polygon(star); }, 639, 479);
     report_fill(
         "gr_fill_polygon 65535-point comb", [] { gr_fill_polygon(comb); }, 639, 479);
+    report_fill(
+        "gr_fill_polygon 65535-point bundle", [] { gr_fill_polygon(bundle); }, 639, 479);
     gr_set_line_style(LINE_SOLID, 0, 1);
 }
 

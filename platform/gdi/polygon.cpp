@@ -18,11 +18,13 @@
 // Cost, for n points: memory O(n); time O(n log n + R + C + X + P), where R is the rows
 // of the clip between the first and last edge, C the crossings inside the clip's columns
 // summed over the rows, X the pairs of edges that cross each other inside the clip (none
-// for a polygon that does not cross itself) and P the pixels painted. Two neighbouring
-// crossings of a row at different columns bound a run of at least one pixel, painted or
-// left outside, so C stays within about 4P plus the crossings that share their column with
-// another of the same row: a fill costs in proportion to its points and pixels unless
-// many edges pass through the same pixels.
+// for a polygon that does not cross itself) and P the pixels painted. A row whose order
+// changes by more than one move per crossing is sorted instead, so the time never
+// exceeds O(n log n + R + C log n + P). Two neighbouring crossings of a row at different
+// columns bound a run of at least one pixel, painted or left outside, so C stays within
+// about 4P plus the crossings that share their column with another of the same row: a
+// fill costs in proportion to its points and pixels unless many edges pass through the
+// same pixels.
 #include <algorithm>
 #include <vector>
 
@@ -168,12 +170,16 @@ void merge_joining(std::vector<Crossing>& active, const std::vector<Crossing>& j
 // Paints row y between alternate crossings, starting inside when the parts left of the
 // clip are odd in number and ending at the clip's right edge when still inside. In the
 // same pass, steps each crossing to the next row, drops the ended ones and puts the rest
-// back in order by insertion, which moves only crossings whose edges cross each other.
+// back in order by insertion, which moves only crossings whose edges cross each other,
+// or by sorting when that takes too many moves.
 void paint_row_and_step(BrushPainter& brush, int64_t y, bool inside_at_left,
                         std::vector<Crossing>& active) {
     bool inside = inside_at_left;
     int64_t run_first = brush.clip().left;
     std::size_t kept = 0;
+    // Many edges crossing each other between two rows (a bundle through one point) would
+    // make insertion quadratic: past one move per crossing the row is sorted instead.
+    std::size_t moves_left = active.size() + 16;
     for (std::size_t i = 0; i < active.size(); ++i) {
         Crossing crossing = active[i];
         const int64_t column = crossing.column();
@@ -186,11 +192,14 @@ void paint_row_and_step(BrushPainter& brush, int64_t y, bool inside_at_left,
         if (crossing.end_row <= y + 1) continue;
         crossing.step_to_next_row();
         std::size_t to = kept++;
-        for (; to > 0 && column_before(crossing, active[to - 1]); --to)
+        for (; moves_left > 0 && to > 0 && column_before(crossing, active[to - 1]); --to) {
             active[to] = active[to - 1];
+            --moves_left;
+        }
         active[to] = crossing;
     }
     active.erase(active.begin() + static_cast<std::ptrdiff_t>(kept), active.end());
+    if (moves_left == 0) std::sort(active.begin(), active.end(), column_before);
     if (inside) brush.paint_run(y, run_first, int64_t{brush.clip().right} - 1);
 }
 

@@ -287,6 +287,9 @@ TEST_F(FigureTest, RandomPolygonsFillExactlyTheirEvenOddInterior) {
         const char* name;
         int32_t low, high;  // range of the coordinates
         std::size_t count;
+        // Points alternately above and below the page, each edge passing through the
+        // page's middle, where all of them exchange places.
+        bool through_the_middle = false;
     };
     const Case cases[] = {
         {"few points on the page", -2, 33, 5},
@@ -296,13 +299,20 @@ TEST_F(FigureTest, RandomPolygonsFillExactlyTheirEvenOddInterior) {
         {"points over the whole range", std::numeric_limits<int32_t>::min(),
          std::numeric_limits<int32_t>::max(), 12},
         {"spikes", 0, 31, 200},
+        {"edges through one point", 0, 31, 400, true},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 6; ++round) {
             std::uniform_int_distribution<int32_t> coordinate(c.low, c.high);
             std::vector<gdi::POINT> points;
-            for (std::size_t i = 0; i < c.count; ++i)
-                points.push_back({coordinate(random), coordinate(random)});
+            for (std::size_t i = 0; i < c.count; ++i) {
+                int32_t x = coordinate(random);
+                if (!c.through_the_middle) {
+                    points.push_back({x, coordinate(random)});
+                } else {
+                    points.push_back(i % 2 == 0 ? gdi::POINT{x, -5} : gdi::POINT{31 - x, 28});
+                }
+            }
             gdi::HDC dc = page(32, 24);
             use_pen(dc, gdi::PS_NULL, 1, RED);
             use_brush(dc, gdi::BS_SOLID, GREEN);
