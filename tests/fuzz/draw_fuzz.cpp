@@ -71,8 +71,9 @@ bool set_checked_viewport(FuzzedDataProvider& in, Rect& viewport, bool& clip) {
 }
 
 // ---- Library calls ----------------------------------------------------------------------------
-// Opening and closing take some 30 ms, as do font installs (the next input opens its graph
-// again), a hundred times the other calls: they happen for one in thirty-two of their opcodes.
+// Opening and closing take a few milliseconds under the sanitizers, as do font installs (the
+// next input opens its graph again), as much as a whole input's other calls: they happen for
+// one in thirty-two of their opcodes.
 bool rarely(FuzzedDataProvider& in) {
     return in.ConsumeIntegral<uint8_t>() < 8;
 }

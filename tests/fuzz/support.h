@@ -25,8 +25,8 @@ void start_run();
 // ---- The graph of an input ------------------------------------------------------------------
 // Every input starts from the same graph, of a small custom size so that drawing and
 // whole-surface checks stay fast. Its driver is the run's: PIXARO_FUZZ_DRIVER=256 (the
-// default), 16, mono or desktop, since opening a graph takes some 30 ms, a hundred times
-// an input's calls.
+// default), 16, mono or desktop, since opening a graph takes a few milliseconds, as much
+// as an input's calls.
 
 // Brings the graph to the input's starting state: open with the run's driver (kept from
 // the previous input unless that one closed it, opened another or installed a font),

@@ -26,7 +26,7 @@ std::string text(FuzzedDataProvider& in) {
 }
 
 // An installed font keeps its slot until the graph closes, so the next input opens its
-// graph again (some 30 ms): installs happen for one in four of their opcodes.
+// graph again (a few milliseconds): installs happen for one in four of their opcodes.
 void op_install_font(FuzzedDataProvider& in) {
     if (in.ConsumeIntegral<uint8_t>() >= 64) return;
     static constexpr const char* FAMILIES[] = {"Arial",           "Courier New", "MS Sans Serif",

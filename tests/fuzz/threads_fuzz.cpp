@@ -69,7 +69,7 @@ void op_read_mouse(FuzzedDataProvider&) {
         read_mouse_event();
 }
 
-// Closing and opening take some 30 ms: they happen for one in eight of their opcodes.
+// Closing and opening take a few milliseconds: they happen for one in eight of their opcodes.
 void op_reopen(FuzzedDataProvider& in) {
     if (in.ConsumeIntegral<uint8_t>() >= 32) return;
     gr_close();
