@@ -114,9 +114,9 @@ void bench_figures(DirectSurfaces& direct) {
         int16_t y = static_cast<int16_t>(i % 480);
         gr_line(0, y, 639, y);
     });
-    bench::report_ratio_only("gr_line, 640 pixels", line, direct_pixels_ns(direct, 640));
+    bench::report_ratio("gr_line, 640 pixels", line, direct_pixels_ns(direct, 640), 1.5);
     double circle = bench::best_ns_per_rep(200, [](int) { gr_circle(320, 240, 200); });
-    bench::report_ratio_only("gr_circle, radius 200", circle, direct_pixels_ns(direct, 1132));
+    bench::report_ratio("gr_circle, radius 200", circle, direct_pixels_ns(direct, 1132), 2.0);
     double text = bench::best_ns_per_rep(200, [](int i) {
         gr_out_text_xy(10, static_cast<int16_t>(i % 400), "twenty characters...");
     });

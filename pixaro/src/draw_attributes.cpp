@@ -4,6 +4,8 @@
 // active; pens and brushes are replaced by new objects and the old ones deleted.
 #include <optional>
 
+#include "draw_colour.h"
+#include "platform/gdi_pixels.h"
 #include "surfaces.h"
 
 namespace pixaro {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "named_colours.h"
+#include "platform/gdi_pixels.h"
 
 namespace pixaro {
 
@@ -90,14 +91,6 @@ bool resolved_values_kept() {
 }  // namespace
 
 const std::array<uint32_t, 256> DEFAULT_PALETTE = build_default_palette();
-
-uint32_t translate_colour(uint32_t colour) {
-    if (!state.palette_mode) return colour;
-    uint32_t size = state.palette_size;
-    if (colour < size) return colour | gdi::PALETTE_INDEX_FLAG;  // the usual case: no division
-    uint32_t index = (size & (size - 1)) == 0 ? colour & (size - 1) : colour % size;
-    return index | gdi::PALETTE_INDEX_FLAG;
-}
 
 // Resolving searches the palette for each named colour. A palette loaded again unchanged
 // (as gr_defaults loads the default one) resolves them to what they hold already, so the

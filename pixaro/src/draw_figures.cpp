@@ -4,6 +4,7 @@
 // the aspect correction of arcs.
 #include <vector>
 
+#include "draw_colour.h"
 #include "draw_elliptic.h"
 #include "surfaces.h"
 

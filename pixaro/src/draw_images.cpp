@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/gdi_pixels.h"
 #include "surfaces.h"
 
 namespace pixaro {

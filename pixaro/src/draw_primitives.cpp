@@ -3,7 +3,9 @@
 // sequence of platform drawing calls on both surfaces under draw_lock.
 #include <cmath>
 
+#include "draw_colour.h"
 #include "draw_elliptic.h"
+#include "platform/gdi_pixels.h"
 #include "surfaces.h"
 
 namespace pixaro {

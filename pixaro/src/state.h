@@ -177,11 +177,10 @@ inline std::string_view limit_text(std::string_view text) {
 }
 
 // Module entry points shared inside the library.
-uint32_t translate_colour(uint32_t colour);  // draw
-void resolve_named_colours();                // draw
-int16_t font_slots_init();                   // text: GR_OK, or the code of the family that failed
-int16_t gl_setup();                          // window: GR_OK, or GR_NO_OPENGL
-void gl_release();                           // window
+void resolve_named_colours();  // draw
+int16_t font_slots_init();     // text: GR_OK, or the code of the family that failed
+int16_t gl_setup();            // window: GR_OK, or GR_NO_OPENGL
+void gl_release();             // window
 windowing::LRESULT graph_window_proc(windowing::HWND window, windowing::UINT message,
                                      windowing::WPARAM wparam, windowing::LPARAM lparam);
 uint32_t window_thread_main(void* title);  // window

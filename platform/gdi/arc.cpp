@@ -110,22 +110,25 @@ int64_t for_each_outline_pixel(const EllipseFrame& frame, const QuadrantCounts& 
     return fourth + (n - z1);
 }
 
-// Paints the run X = first to last (doubled, first >= 0) of row Y >= 0 of the walked
-// quadrant and its mirror images, each pixel once: the pixels on an axis are shared.
-void paint_mirrored_run(StrokePainter& painter, const EllipseFrame& frame, int64_t y, int64_t first,
+// Hands the run X = first to last (doubled, first >= 0) of row Y >= 0 of the walked
+// quadrant and its mirror images to paint_run(row, first column, last column), each pixel
+// once: the pixels on an axis are shared.
+template <typename PaintRun>
+void paint_mirrored_run(PaintRun& paint_run, const EllipseFrame& frame, int64_t y, int64_t first,
                         int64_t last) {
     const int64_t inner = first == 0 ? 2 : first;  // the left half's run stops short of X = 0
     for (int64_t offset_y : {y, -y}) {
         int64_t row = frame.row(offset_y);
-        painter.plot_run(row, frame.column(first), frame.column(last));
-        if (inner <= last) painter.plot_run(row, frame.column(-last), frame.column(-inner));
+        paint_run(row, frame.column(first), frame.column(last));
+        if (inner <= last) paint_run(row, frame.column(-last), frame.column(-inner));
         if (y == 0) break;
     }
 }
 
-// A solid outline all round: the walked quadrant gathered into runs along its rows and
+// The whole outline as runs along its rows: the walked quadrant gathered into runs and
 // mirrored into the other three.
-void stroke_solid_ellipse(StrokePainter& painter, const EllipseFrame& frame) {
+template <typename PaintRun>
+void for_each_outline_run(const EllipseFrame& frame, PaintRun&& paint_run) {
     int64_t run_y = 0;
     int64_t run_first = 1;  // none yet
     int64_t run_last = -1;
@@ -134,12 +137,36 @@ void stroke_solid_ellipse(StrokePainter& painter, const EllipseFrame& frame) {
             run_last = x;
             return;
         }
-        if (run_first <= run_last) paint_mirrored_run(painter, frame, run_y, run_first, run_last);
+        if (run_first <= run_last) paint_mirrored_run(paint_run, frame, run_y, run_first, run_last);
         run_y = y;
         run_first = x;
         run_last = x;
     });
-    paint_mirrored_run(painter, frame, run_y, run_first, run_last);
+    paint_mirrored_run(paint_run, frame, run_y, run_first, run_last);
+}
+
+// A solid outline all round. An outline inside the clip, copied, is written straight into
+// the surface's rows, a run of one pixel (each step where the outline is steep) as one
+// store; otherwise each run goes through the painter.
+void stroke_solid_ellipse(StrokePainter& painter, const EllipseFrame& frame) {
+    const RECT box{static_cast<int32_t>(frame.column(-frame.a)),
+                   static_cast<int32_t>(frame.row(frame.b)),
+                   static_cast<int32_t>(frame.column(frame.a) + 1),
+                   static_cast<int32_t>(frame.row(-frame.b) + 1)};
+    bool written = painter.paint_rows_directly(box, [&](auto* pixels, int32_t width, auto value) {
+        for_each_outline_run(frame, [&](int64_t row, int64_t first, int64_t last) {
+            auto* row_start = pixels + row * width;
+            if (first == last) {
+                row_start[first] = value;
+            } else {
+                std::fill(row_start + first, row_start + last + 1, value);
+            }
+        });
+    });
+    if (written) return;
+    for_each_outline_run(frame, [&](int64_t row, int64_t first, int64_t last) {
+        painter.plot_run(row, first, last);
+    });
 }
 
 void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sweep& sweep,

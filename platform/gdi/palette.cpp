@@ -1,5 +1,5 @@
-// Logical palettes: their entries, and the cached nearest-entry lookup that reading a
-// pixel back as a palette index goes through.
+// Logical palettes: their entries, and the search for the nearest entry behind the
+// cached lookup (get_nearest_palette_index, in platform/gdi_pixels.h).
 #include "gdi/internal.h"
 
 namespace platform::gdi {
@@ -54,17 +54,12 @@ uint32_t set_palette_entries(HPALETTE palette, uint32_t start, uint32_t count,
     return written;
 }
 
-uint32_t get_nearest_palette_index(HPALETTE palette, COLORREF colour) {
-    if (palette == nullptr || palette->entries.empty()) return CLR_INVALID;
-    COLORREF wanted = colour == CLR_INVALID ? rgb(255, 255, 255) : (colour & 0x00FFFFFF);
-    Palette::NearestEntry& slot = palette->nearest_cache[nearest_cache_slot(wanted)];
-    if (slot.colour != wanted) {
-        const std::vector<PALETTEENTRY>& entries = palette->entries;
-        uint32_t found = nearest_entry(static_cast<uint32_t>(entries.size()), wanted,
-                                       [&entries](uint32_t i) { return entry_rgb(entries[i]); });
-        slot = Palette::NearestEntry{wanted, found};
-    }
-    return slot.index;
+uint32_t find_nearest_palette_index(Palette& palette, COLORREF wanted) {
+    const std::vector<PALETTEENTRY>& entries = palette.entries;
+    uint32_t found = nearest_entry(static_cast<uint32_t>(entries.size()), wanted,
+                                   [&entries](uint32_t i) { return entry_rgb(entries[i]); });
+    palette.nearest_cache[nearest_cache_slot(wanted)] = Palette::NearestEntry{wanted, found};
+    return found;
 }
 
 }  // namespace platform::gdi

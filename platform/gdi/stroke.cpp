@@ -92,10 +92,7 @@ void StrokePainter::plot_run(int64_t y, int64_t first, int64_t last) {
         return;
     }
     fill_row(surface_, row, left, right, pen_value_);
-    touched_.left = std::min(touched_.left, left);
-    touched_.top = std::min(touched_.top, row);
-    touched_.right = std::max(touched_.right, right);
-    touched_.bottom = std::max(touched_.bottom, row + 1);
+    touch(left, row, right, row + 1);
 }
 
 // ---- Pens --------------------------------------------------------------------------

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t MAX_SURFACE_PIXELS = std::size_t{1} << 26;
 
-COLORREF quad_colour(const RGBQUAD& quad) {
-    return rgb(quad.rgbRed, quad.rgbGreen, quad.rgbBlue);
-}
-
 }  // namespace
 
 bool allocate_surface(Surface& surface, int32_t width, int32_t height, int bits) {
@@ -27,10 +23,6 @@ bool allocate_surface(Surface& surface, int32_t width, int32_t height, int bits)
         return false;
     }
     return true;
-}
-
-COLORREF Surface::table_colour(uint32_t index) const {
-    return quad_colour(colour_table[index & 0xFF]);
 }
 
 uint8_t Surface::nearest_index(COLORREF colour) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi_pixels.h"
 
 namespace {
 

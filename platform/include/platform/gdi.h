@@ -197,9 +197,7 @@ uint32_t realize_palette(HDC dc);
 bool resize_palette(HPALETTE palette, uint32_t entry_count);  // new entries are black
 uint32_t set_palette_entries(HPALETTE palette, uint32_t start, uint32_t count,
                              const PALETTEENTRY* entries);
-// Exact match: its lowest index. Otherwise the nearest in RGB space, lowest on ties.
-// CLR_INVALID counts as white.
-uint32_t get_nearest_palette_index(HPALETTE palette, COLORREF colour);
+// get_nearest_palette_index: platform/gdi_pixels.h.
 
 // ---- Pens, brushes, regions ------------------------------------------------------
 inline constexpr uint32_t PS_SOLID = 0;
@@ -266,9 +264,7 @@ bool get_current_position_ex(HDC dc, POINT* position);
 void set_rect(RECT& rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // ---- Drawing -------------------------------------------------------------------
-// Single pixels are plain copies; the raster operation does not apply.
-bool set_pixel_v(HDC dc, int32_t x, int32_t y, COLORREF colour);
-COLORREF get_pixel(HDC dc, int32_t x, int32_t y);  // CLR_INVALID outside surface or clip
+// Single pixels (set_pixel_v, get_pixel): platform/gdi_pixels.h, inline.
 // Pen strokes: the raster operation applies to every pixel, each pixel set once.
 bool line_to(HDC dc, int32_t x, int32_t y);  // from the current position; end point left out
 bool polyline(HDC dc, std::span<const POINT> points);

@@ -92,7 +92,7 @@ inline void full_fence() {
 // Orders the favoured thread's announcement before its look at the other side's: the
 // process-wide barrier another thread raises does it, or a fence where there is none.
 inline void favoured_barrier() {
-    if (favoured_thread_fences.load(std::memory_order_relaxed)) {
+    if (favoured_thread_fences.load(std::memory_order_relaxed)) [[unlikely]] {
         full_fence();
     } else {
         std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -109,30 +109,32 @@ void leave_as_other(CriticalSectionImpl& lock);
 inline void enter_critical_section(CRITICAL_SECTION& section) {
     assert(section.impl != nullptr && "enter on a deleted critical section");
     CriticalSectionImpl& lock = *section.impl;
-    if (lock.favoured.load(std::memory_order_relaxed) !=
-        section_internals::current_thread_token()) {
+    if (lock.favoured.load(std::memory_order_relaxed) != section_internals::current_thread_token())
+        [[unlikely]] {
         section_internals::enter_as_other(lock);
         return;
     }
-    if (lock.favoured_depth++ != 0) return;
+    if (lock.favoured_depth++ != 0) [[unlikely]]
+        return;
     lock.favoured_inside.store(1, std::memory_order_relaxed);
     section_internals::favoured_barrier();
-    if (lock.other_requests.load(std::memory_order_acquire) != 0) {
+    if (lock.other_requests.load(std::memory_order_acquire) != 0) [[unlikely]] {
         section_internals::step_aside(lock);
     }
 }
 
 inline void leave_critical_section(CRITICAL_SECTION& section) {
     CriticalSectionImpl& lock = *section.impl;
-    if (lock.favoured.load(std::memory_order_relaxed) !=
-        section_internals::current_thread_token()) {
+    if (lock.favoured.load(std::memory_order_relaxed) != section_internals::current_thread_token())
+        [[unlikely]] {
         section_internals::leave_as_other(lock);
         return;
     }
-    if (--lock.favoured_depth != 0) return;
+    if (--lock.favoured_depth != 0) [[unlikely]]
+        return;
     lock.favoured_inside.store(0, std::memory_order_release);
     section_internals::favoured_barrier();
-    if (lock.other_requests.load(std::memory_order_relaxed) != 0) {
+    if (lock.other_requests.load(std::memory_order_relaxed) != 0) [[unlikely]] {
         section_internals::wake_requester(lock);
     }
 }
