@@ -47,43 +47,48 @@ struct Edge {
     }
 };
 
-// The rows [first_row, end_row) of an edge whose crossings lie inside the clip's columns.
+// The rows [first_row, end_row) of an edge whose crossings lie inside the clip's columns
+// (rows of the clip, so 32 bits hold them).
 struct InnerPart {
     Edge edge;
-    int64_t first_row = 0;
-    int64_t end_row = 0;
+    int32_t first_row = 0;
+    int32_t end_row = 0;
 };
 
 // An inner part on the current row: (row - top_y) * dx + top_x * dy = quotient * dy +
 // remainder with 0 <= remainder < dy, so the crossing is quotient, plus one for a
-// remainder.
+// remainder. The differences of 32-bit coordinates keep dy and the remainders below
+// 2^32; the list is walked once a row, so it is kept small.
 struct Crossing {
     int64_t quotient = 0;
-    int64_t remainder = 0;
     int64_t step_quotient = 0;  // dx = step_quotient * dy + step_remainder
-    int64_t step_remainder = 0;
-    int64_t dy = 0;
-    int64_t end_row = 0;
+    uint32_t remainder = 0;
+    uint32_t step_remainder = 0;
+    uint32_t dy = 0;
+    int32_t end_row = 0;
 
-    Crossing(const InnerPart& part, int64_t row) : dy(part.edge.dy), end_row(part.end_row) {
+    Crossing(const InnerPart& part, int64_t row)
+        : dy(static_cast<uint32_t>(part.edge.dy)), end_row(part.end_row) {
         const Edge& edge = part.edge;
         Wide travelled = Wide{row - edge.top_y} * edge.dx;
         Wide whole = floor_div(travelled, edge.dy);
         quotient = edge.top_x + static_cast<int64_t>(whole);
-        remainder = static_cast<int64_t>(travelled - whole * edge.dy);
+        remainder = static_cast<uint32_t>(travelled - whole * edge.dy);
         step_quotient = static_cast<int64_t>(floor_div(edge.dx, edge.dy));
-        step_remainder = edge.dx - step_quotient * edge.dy;
+        step_remainder = static_cast<uint32_t>(edge.dx - step_quotient * edge.dy);
     }
     int64_t column() const { return quotient + (remainder > 0 ? 1 : 0); }
     void step_to_next_row() {
         quotient += step_quotient;
-        remainder += step_remainder;
-        if (remainder >= dy) {
-            remainder -= dy;
+        uint64_t sum = uint64_t{remainder} + step_remainder;
+        if (sum >= dy) {
+            sum -= dy;
             ++quotient;
         }
+        remainder = static_cast<uint32_t>(sum);
     }
 };
+static_assert(sizeof(Crossing) == 32);
 
 // The edges cut to the clip's rows and split by their crossings' place in its columns.
 struct ClippedEdges {
@@ -129,7 +134,10 @@ void add_clipped_edge(ClippedEdges& clipped, const Edge& edge, const RECT& clip)
         clipped.flip_rows.push_back(left_first_row);
         clipped.flip_rows.push_back(left_end_row);
     }
-    if (inner_first < inner_end) clipped.inner.push_back(InnerPart{edge, inner_first, inner_end});
+    if (inner_first < inner_end) {
+        clipped.inner.push_back(
+            InnerPart{edge, static_cast<int32_t>(inner_first), static_cast<int32_t>(inner_end)});
+    }
 }
 
 ClippedEdges clipped_edges_of(std::span<const POINT> points, const RECT& clip) {
@@ -227,7 +235,7 @@ void fill_even_odd(BrushPainter& brush, std::span<const POINT> points) {
             // Nothing on this row: on to the next row where a part begins or the parity flips.
             int64_t next_row = clip.bottom;
             if (next_part < clipped.inner.size())
-                next_row = std::min(next_row, clipped.inner[next_part].first_row);
+                next_row = std::min<int64_t>(next_row, clipped.inner[next_part].first_row);
             if (next_flip < clipped.flip_rows.size())
                 next_row = std::min(next_row, clipped.flip_rows[next_flip]);
             y = next_row;
