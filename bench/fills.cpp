@@ -92,17 +92,17 @@ void bench_polygons() {
     gr_set_line_style(LINE_SOLID, 0, 1);
 }
 
+// Fills from the top left corner up to colour 15, in a colour of its own each time.
+void flood_from_corner() {
+    static uint32_t colour = 1;
+    colour = colour % 14 + 1;
+    gr_set_fill_style(FILL_SOLID, colour);
+    gr_flood_fill(0, 0, 15);
+}
+
 void bench_serpentine_fill() {
     draw_serpentine();
-    report_fill(
-        "gr_flood_fill 640x480 serpentine",
-        [] {
-            static uint32_t colour = 1;
-            colour = colour % 14 + 1;
-            gr_set_fill_style(FILL_SOLID, colour);
-            gr_flood_fill(0, 0, 15);
-        },
-        639, 479);
+    report_fill("gr_flood_fill 640x480 serpentine", flood_from_corner, 639, 479);
 }
 
 void bench_large_fill() {
@@ -114,15 +114,7 @@ void bench_large_fill() {
                     "gr_flood_fill 4096x4096");
         return;
     }
-    report_fill(
-        "gr_flood_fill 4096x4096",
-        [] {
-            static uint32_t colour = 1;
-            colour = colour % 14 + 1;
-            gr_set_fill_style(FILL_SOLID, colour);
-            gr_flood_fill(0, 0, 15);
-        },
-        4095, 4095);
+    report_fill("gr_flood_fill 4096x4096", flood_from_corner, 4095, 4095);
     gr_close();
 }
 
