@@ -81,15 +81,24 @@ bool frame_due(const MessageQueue& queue) {
     return threads::get_tick_count() - queue.last_present_tick >= FRAME_MS;
 }
 
+// Milliseconds until the next frame is due, at least 1: frames start FRAME_MS apart
+// however long presenting one took, so a window keeps the display's rate.
+uint32_t until_frame_due(const MessageQueue& queue) {
+    uint32_t since = threads::get_tick_count() - queue.last_present_tick;
+    return since + 1 >= FRAME_MS ? 1 : FRAME_MS - since;
+}
+
 void present_now(MessageQueue& queue, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    present_changes(queue);
     queue.last_present_tick = threads::get_tick_count();
+    present_changes(queue);
     lock.lock();
 }
 
-// Waits up to one frame for a post, an invalidation or a native event.
+// Waits until the next frame is due, at most one frame, for a post, an invalidation or a
+// native event.
 void wait_for_events(MessageQueue& queue, std::unique_lock<std::mutex>& lock) {
+    const uint32_t timeout_ms = until_frame_due(queue);
     WindowingState& s = state();
     uint64_t seen = queue.wake_sequence;
     const Display* pumping =
@@ -98,11 +107,11 @@ void wait_for_events(MessageQueue& queue, std::unique_lock<std::mutex>& lock) {
             : nullptr;
     if (pumping != nullptr) {
         lock.unlock();
-        pumping->wait_events(FRAME_MS);
+        pumping->wait_events(timeout_ms);
         lock.lock();
         return;
     }
-    queue.wakeup.wait_for(lock, std::chrono::milliseconds(FRAME_MS),
+    queue.wakeup.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                           [&] { return queue.wake_sequence != seen; });
 }
 
