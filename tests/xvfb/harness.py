@@ -94,6 +94,30 @@ class Image:
         """A Counter of every (r, g, b) in the image and how many pixels have it."""
         return collections.Counter(zip(self.rgb[0::3], self.rgb[1::3], self.rgb[2::3]))
 
+    def bounds(self, colour):
+        """The smallest (left, top, right, bottom), inclusive, holding every pixel of the
+        colour, or None when there is none."""
+        stride = self.width * 3
+        rows = [self.rgb[y * stride : (y + 1) * stride] for y in range(self.height)]
+        pixel = bytes(colour)
+        found = [(y, _find_pixel(row, pixel), _find_pixel(row, pixel, last=True))
+                 for y, row in enumerate(rows)]
+        found = [(y, first, last) for y, first, last in found if first is not None]
+        if not found:
+            return None
+        return (min(first for _, first, _ in found), found[0][0],
+                max(last for _, _, last in found), found[-1][0])
+
+    def crop(self, left, top, width, height):
+        """The width x height part whose top left corner is at (left, top)."""
+        if left < 0 or top < 0 or left + width > self.width or top + height > self.height:
+            raise IndexError(f"{width}x{height} at ({left}, {top}) is not inside the "
+                             f"{self.width}x{self.height} image")
+        stride = self.width * 3
+        rows = (self.rgb[(top + y) * stride + left * 3 : (top + y) * stride + (left + width) * 3]
+                for y in range(height))
+        return Image(width, height, b"".join(rows))
+
     def png_bytes(self):
         stride = self.width * 3
         rows = b"".join(
@@ -112,6 +136,19 @@ class Image:
         with open(path, "wb") as file:
             file.write(self.png_bytes())
         return path
+
+
+def _find_pixel(row, pixel, last=False):
+    """The column of the first (or last) pixel of a row of RGB bytes that is this pixel,
+    or None; a match counts only where it starts on a pixel's first byte."""
+    start, end = 0, len(row)
+    while True:
+        at = row.rfind(pixel, start, end) if last else row.find(pixel, start, end)
+        if at < 0:
+            return None
+        if at % 3 == 0:
+            return at // 3
+        start, end = (start, at + 2) if last else (at + 1, end)
 
 
 def _png_chunk(kind, data):

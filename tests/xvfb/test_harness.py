@@ -94,6 +94,23 @@ class XwdAndPngTest(unittest.TestCase):
         image = harness.Image(3, 2, bytes(c for rgb in self.EXPECTED for c in rgb))
         self.assertEqual((3, 2, image.rgb), decode_png(image.png_bytes()))
 
+    def test_bounds_and_crop(self):
+        # 4x3, red at (1, 0) and (2, 2); the bytes 1 1 1 (pixel (0, 1) ends in 1, pixel
+        # (1, 1) is 1 1 0) straddle two pixels and are not a match for (1, 1, 1).
+        red, dark, other = (255, 0, 0), (1, 1, 1), (9, 1, 1)
+        pixels = [other, red, other, other,
+                  (0, 0, 1), (1, 1, 0), other, dark,
+                  other, other, red, other]
+        image = harness.Image(4, 3, bytes(c for rgb in pixels for c in rgb))
+        self.assertEqual((1, 0, 2, 2), image.bounds(red))
+        self.assertEqual((3, 1, 3, 1), image.bounds(dark), "only whole pixels match")
+        self.assertIsNone(image.bounds((7, 7, 7)))
+        part = image.crop(1, 1, 2, 2)
+        self.assertEqual([(1, 1, 0), other, other, red],
+                         [part.pixel(x, y) for y in range(2) for x in range(2)])
+        with self.assertRaises(IndexError):
+            image.crop(3, 0, 2, 1)
+
 
 class LiveDisplayTest(unittest.TestCase):
     TITLE = "harness stand-in (1)"
