@@ -23,6 +23,7 @@ readonly TEST_PACKAGES=(
   clang-format                                      # the formatting check
   clang libclang-rt-14-dev                          # the fuzzer and its runtime
   weston libgl1-mesa-dri  # the Wayland test: a compositor, and the software EGL its clients use
+  libdecor-0-plugin-1-cairo                         # the frames weston leaves to its clients
 )
 
 say() { printf 'install-deps: %s\n' "$*"; }

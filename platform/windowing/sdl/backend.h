@@ -38,7 +38,9 @@ std::string_view environment(const char* name);
 
 // Video start-up (video.cpp) uses these from the other roles.
 ScreenMetrics desktop_metrics();
-bool start_wake_events();  // false when SDL has no event type left for the wake-up
+// Readies event handling for a new start of SDL video; false when SDL has no event type
+// left for the wake-up.
+bool start_events();
 
 // The Display operations, by role.
 NativeWindow* create_sdl_window(HWND owner, const NativeWindowShape& shape);

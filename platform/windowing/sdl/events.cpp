@@ -15,6 +15,18 @@
 // key pressed with the right Alt alone whose text is such a character counts as pressed
 // with Ctrl+Alt (as the platform reports AltGr) and its character is delivered.
 //
+// On Wayland a window that gains or loses the keyboard is presented again. SDL has
+// libdecor draw the window's frame, on surfaces of its own that take their new picture
+// only with the window's next commit, and libdecor throws the frame's old picture away as
+// it draws the frame for the window's new state (active or not): a program that draws
+// nothing more would show no frame, and so no close box, until it draws again.
+//
+// Keys SDL delivers for no window of its own are for the window that last had the
+// keyboard: on Wayland the compositor sends keys only to the client it gave the keyboard
+// to, but it may give it to a surface SDL does not know. Weston gives it to the surface
+// clicked, the title bar libdecor draws above the window included, and SDL then counts
+// the window as having lost the keyboard.
+//
 // SDL sends a key's text right after the key-down event that typed it, so the text
 // takes that event's modifiers. The modifier state of the moment the text is handled
 // would be wrong whenever later key events were pumped in the same batch (a program
@@ -23,6 +35,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string_view>
 
 #include "windowing/sdl/backend.h"
 
@@ -39,9 +52,17 @@ std::atomic<bool> wake_pending{false};
 uint8_t last_key_down_modifiers = 0;
 bool altgr_text_pending = false;
 
+// The SDL window that last gained the keyboard; used on the display's thread only.
+uint32_t keyboard_window_id = 0;
+
 HWND owner_of(uint32_t window_id) {
     SdlWindow* native = native_of(window_id);
     return native != nullptr ? native->owner : nullptr;
+}
+
+// The window a keyboard event is for, also when SDL names none.
+HWND keyboard_owner(uint32_t window_id) {
+    return owner_of(window_id != 0 ? window_id : keyboard_window_id);
 }
 
 uint8_t modifier_bits(uint16_t keymod) {
@@ -76,7 +97,7 @@ bool types_altgr_character(const SDL_KeyboardEvent& key, uint32_t vk) {
 }
 
 void key_down(const SDL_KeyboardEvent& key) {
-    HWND window = owner_of(key.windowID);
+    HWND window = keyboard_owner(key.windowID);
     uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
     uint8_t modifiers = modifier_bits(key.keysym.mod);
     altgr_text_pending = vk != 0 && types_altgr_character(key, vk);
@@ -87,14 +108,14 @@ void key_down(const SDL_KeyboardEvent& key) {
 }
 
 void key_up(const SDL_KeyboardEvent& key) {
-    HWND window = owner_of(key.windowID);
+    HWND window = keyboard_owner(key.windowID);
     uint32_t vk = virtual_key(key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
     if (window == nullptr || vk == 0) return;
     report_key_up(window, vk, modifier_bits(key.keysym.mod));
 }
 
 void text_input(const SDL_TextInputEvent& text) {
-    HWND window = owner_of(text.windowID);
+    HWND window = keyboard_owner(text.windowID);
     uint8_t modifiers = last_key_down_modifiers;
     bool altgr = altgr_text_pending;
     altgr_text_pending = false;
@@ -106,10 +127,24 @@ void text_input(const SDL_TextInputEvent& text) {
     }
 }
 
+// Where the program draws the window's frame itself (Wayland), the frame drawn anew for a
+// change of state shows only with the window's next commit: the window is presented again.
+void show_frame_change(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string_view(driver) == "wayland") SDL_UpdateWindowSurface(window);
+}
+
 void window_event(const SDL_WindowEvent& event) {
     SdlWindow* native = native_of(event.windowID);
     if (native == nullptr) return;
     switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            keyboard_window_id = event.windowID;
+            show_frame_change(native->window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            show_frame_change(native->window);
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             report_close(native->owner);
             break;
@@ -158,17 +193,18 @@ bool is_screenshot_key(const SDL_Event& event) {
 }
 
 void save_screenshot_for(const SDL_KeyboardEvent& key) {
-    HWND window = owner_of(key.windowID);
+    HWND window = keyboard_owner(key.windowID);
     if (window != nullptr) save_screenshot(window);
 }
 
 }  // namespace
 
-bool start_wake_events() {
+bool start_events() {
     uint32_t type = SDL_RegisterEvents(1);
     if (type == static_cast<uint32_t>(-1)) return false;
     wake_event_type = type;
     wake_pending = false;
+    keyboard_window_id = 0;  // SDL numbers the windows of each start from 1 again
     return true;
 }
 

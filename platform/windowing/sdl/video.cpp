@@ -135,7 +135,7 @@ std::optional<BrokenPipeBlock> display_thread_block;
 bool open_sdl(ScreenMetrics* metrics) {
     probed.reset();
     display_thread_block.emplace();
-    if (start_video() && start_wake_events()) {
+    if (start_video() && start_events()) {
         *metrics = desktop_metrics();
         return true;
     }
