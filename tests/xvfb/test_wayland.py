@@ -48,8 +48,9 @@ repeat-delay=10000
 # driver leaves memory of libdecor, its plugin, libxkbcommon and libwayland behind as it
 # quits, much of it allocated in libraries it has unloaded, which no suppression can name.
 # The library's own leaks are checked by the other tests. Under ThreadSanitizer, what
-# libraries built without it (Mesa's EGL rasteriser, which SDL's Wayland driver presents
-# through, with threads of its own) do among themselves is not checked.
+# libraries built without it do among themselves is not checked: fontconfig, used both by
+# the library and by the frame libdecor draws on the window thread, locks with atomics
+# the checker cannot see, and so does Mesa's EGL rasteriser that SDL presents through.
 NO_LEAK_CHECK = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
 ONLY_OUR_RACES = ":".join(filter(None, [os.environ.get("TSAN_OPTIONS"),
                                         "ignore_noninstrumented_modules=1"]))
