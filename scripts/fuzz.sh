@@ -55,24 +55,35 @@ for target in "${targets[@]}"; do
   cmake --build --preset "$preset" --target "pixaro_fuzz_$target"
 done
 
+# A run that has not ended this long after its time is stuck (libFuzzer checks its time
+# only between inputs, and a crash handler can block): it is stopped, and counts as failed.
+readonly GRACE_SECONDS=120
+
 # Runs one target for a number of seconds with a start driver. Leaks are checked, except
 # the memory that system libraries keep for good by design; a data race stops the run.
+# The thread checker does not judge libFuzzer's crash handler, which writes the failing
+# input from inside the signal: that report would only hide the fault that raised it.
 run_target() {
-  local target="$1" seconds="$2" driver="$3"
+  local target="$1" seconds="$2" driver="$3" status=0
   local binary corpus="$OUT/corpus/$target" artifacts="$OUT/artifacts/$target/"
   binary="build/$(preset_of "$target")/tests/fuzz/pixaro_fuzz_$target"
   mkdir -p "$corpus" "$artifacts"
   say "$target: $seconds s from the $driver driver's graph over tests/fuzz/corpus/$target and $corpus"
-  if ! PIXARO_VIDEO=headless PIXARO_SCREEN=1920x1080 PIXARO_FUZZ_DRIVER="$driver" \
+  PIXARO_VIDEO=headless PIXARO_SCREEN=1920x1080 PIXARO_FUZZ_DRIVER="$driver" \
     LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
-    TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/fuzz/tsan.supp" \
+    TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:suppressions=$PWD/tests/fuzz/tsan.supp" \
+    timeout --kill-after=10 $((seconds + GRACE_SECONDS)) \
     "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
     -max_len="$(max_len_of "$target")" -len_control=0 -artifact_prefix="$artifacts" \
-    "$corpus" "tests/fuzz/corpus/$target"; then
-    say "$target found a fault; run it again with:"
-    say "  PIXARO_VIDEO=headless PIXARO_FUZZ_DRIVER=$driver $binary ${artifacts}FILE"
-    return 1
+    "$corpus" "tests/fuzz/corpus/$target" || status=$?
+  [[ $status -eq 0 ]] && return 0
+  if [[ $status -eq 124 || $status -eq 137 ]]; then
+    say "$target did not end within $GRACE_SECONDS s of its time and was stopped: look above for"
+    say "  the input it was running or the fault it was reporting"
   fi
+  say "$target found a fault; run it again with:"
+  say "  PIXARO_VIDEO=headless PIXARO_FUZZ_DRIVER=$driver $binary ${artifacts}FILE"
+  return 1
 }
 
 failed=0

@@ -150,14 +150,14 @@ uint16_t page_number(int16_t page) {
     return number < PAGE_COUNT ? number : 0;
 }
 
+// Copies what begin_paint took as the update rectangle: an expose that arrives while the
+// repaint waits for draw_lock widens it, and begin_paint validates the widened one.
 LRESULT repaint(HWND window) {
-    gdi::RECT update;
-    if (!windowing::get_update_rect(window, &update, false)) return 0;
+    if (!windowing::get_update_rect(window, nullptr, false)) return 0;
     DrawLock lock(state.draw_lock);
     lift_window_clip();
     windowing::PAINTSTRUCT paint;
-    windowing::begin_paint(window, &paint);
-    copy_visual_page(update);
+    if (windowing::begin_paint(window, &paint) != nullptr) copy_visual_page(paint.rcPaint);
     windowing::end_paint(window, &paint);
     restore_window_clip();
     return 0;

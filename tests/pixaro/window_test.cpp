@@ -1,6 +1,10 @@
 // Tests of the graph window: fresh pages, the active and visual page, repaint from the
 // visual page (also under a clipping viewport), and the close box.
+#include <chrono>
+#include <thread>
+
 #include "graph_fixture.h"
+#include "state.h"
 
 using namespace pixaro;
 namespace headless = platform::headless;
@@ -85,6 +89,22 @@ TEST_F(WindowTest, RepaintRestoresTheWholeUpdateRectangleUnderAClip) {
     EXPECT_EQ(shown(10, 10), WHITE_15);
     gr_put_pixel(5, 5, 2);
     EXPECT_EQ(shown(55, 55), GREEN_2);
+}
+
+// The window thread takes the update rectangle of an expose, then waits for draw_lock,
+// which the program holds; a second, wider expose arrives meanwhile. The repaint must
+// copy the wider rectangle, the one it validates, or part of the window stays stale.
+TEST_F(WindowTest, AnExposeArrivingWhileARepaintWaitsIsRepaintedToo) {
+    open_256();
+    {
+        threads::SectionGuard lock(state.draw_lock);
+        gdi::fill_rect(state.window_dc, gdi::RECT{0, 0, 320, 200}, state.brush_handle);
+        headless::expose(0, 0, 10, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        headless::expose(0, 0, 320, 200);
+    }
+    EXPECT_EQ(shown(5, 5), 0u);
+    EXPECT_EQ(shown(160, 100), 0u) << "the wider expose was validated but not repainted";
 }
 
 TEST_F(WindowTest, EachDrawingCallShowsInTheWindowAtOnce) {
