@@ -24,7 +24,10 @@
 // columns bound a run of at least one pixel, painted or left outside, so C stays within
 // about 4P plus the crossings that share their column with another of the same row: a
 // fill costs in proportion to its points and pixels unless many edges pass through the
-// same pixels.
+// same pixels. Where they do (a bundle of edges through one point, many more crossings on
+// a row than the clip has columns), order is given up on those rows: each crossing flips
+// a bit of its column and the row is painted by walking the columns, O(C + W) for a row
+// of W columns instead of a sort; memory stays O(n), as W is then below n.
 #include <algorithm>
 #include <vector>
 
@@ -211,6 +214,48 @@ void paint_row_and_step(BrushPainter& brush, int64_t y, bool inside_at_left,
     if (inside) brush.paint_run(y, run_first, int64_t{brush.clip().right} - 1);
 }
 
+// The rows with many more crossings than columns: each crossing flips the bit of its
+// column, and the row is painted by walking the columns with the running parity. The
+// crossings are stepped to the next row and the ended ones dropped, in no order.
+class ColumnParity {
+  public:
+    explicit ColumnParity(const RECT& clip) : left_(clip.left), right_(clip.right) {}
+
+    // Entered past twice the columns, left below the columns, so that a count near the
+    // threshold does not switch, and sort, on every row.
+    bool worth_entering(std::size_t crossings) const { return crossings > 2 * columns(); }
+    bool worth_leaving(std::size_t crossings) const { return crossings < columns(); }
+
+    void paint_row_and_step(BrushPainter& brush, int64_t y, bool inside_at_left,
+                            std::vector<Crossing>& active) {
+        flips_.assign(columns(), 0);
+        std::size_t kept = 0;
+        for (Crossing crossing : active) {
+            flips_[static_cast<std::size_t>(crossing.column() - left_)] ^= 1;
+            if (crossing.end_row <= y + 1) continue;
+            crossing.step_to_next_row();
+            active[kept++] = crossing;
+        }
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(kept), active.end());
+        bool inside = inside_at_left;
+        int64_t run_first = left_;
+        for (int64_t x = left_ + 1; x < right_; ++x) {
+            if (flips_[static_cast<std::size_t>(x - left_)] == 0) continue;
+            if (inside) brush.paint_run(y, run_first, x - 1);
+            inside = !inside;
+            run_first = x;
+        }
+        if (inside) brush.paint_run(y, run_first, right_ - 1);
+    }
+
+  private:
+    std::size_t columns() const { return static_cast<std::size_t>(right_ - left_); }
+
+    int64_t left_;
+    int64_t right_;
+    std::vector<uint8_t> flips_;  // by column from the clip's left: 1 where the parity flips
+};
+
 void fill_even_odd(BrushPainter& brush, std::span<const POINT> points) {
     const RECT& clip = brush.clip();
     if (clip.left >= clip.right || clip.top >= clip.bottom) return;
@@ -218,6 +263,8 @@ void fill_even_odd(BrushPainter& brush, std::span<const POINT> points) {
     std::vector<Crossing> active;
     std::vector<Crossing> joining;
     active.reserve(clipped.inner.size());
+    ColumnParity by_columns(clip);
+    bool ordered = true;  // active is in column order, unless rows went by column parity
     std::size_t next_part = 0;
     std::size_t next_flip = 0;
     bool inside_at_left = false;
@@ -229,6 +276,18 @@ void fill_even_odd(BrushPainter& brush, std::span<const POINT> points) {
         for (; next_part < clipped.inner.size() && clipped.inner[next_part].first_row <= y;
              ++next_part)
             joining.emplace_back(clipped.inner[next_part], y);
+        if (ordered && by_columns.worth_entering(active.size() + joining.size())) {
+            ordered = false;
+        } else if (!ordered && by_columns.worth_leaving(active.size() + joining.size())) {
+            std::sort(active.begin(), active.end(), column_before);
+            ordered = true;
+        }
+        if (!ordered) {
+            active.insert(active.end(), joining.begin(), joining.end());
+            by_columns.paint_row_and_step(brush, y, inside_at_left, active);
+            ++y;
+            continue;
+        }
         std::sort(joining.begin(), joining.end(), column_before);
         merge_joining(active, joining);
         if (active.empty() && !inside_at_left) {
