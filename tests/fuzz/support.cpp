@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/gdi.h"
+#include "platform/gdi_pixels.h"
 #include "platform/headless.h"
 #include "surfaces.h"
 
@@ -64,18 +65,18 @@ uint16_t colour_count() {
     }
 }
 
-// Copies the checked part of the page selected into a DC into a 32-bit framebuffer and
-// returns its pixels.
+// The RGB of each checked pixel of the page selected into a DC, read straight from its
+// stored values and colour table rather than through the library's own copying code.
 std::vector<uint32_t> copy_pixels(gdi::HDC source) {
+    const gdi::Surface& surface = *source->surface;
     int32_t width = checked_width();
     int32_t height = checked_height();
-    gdi::Framebuffer* copy = gdi::create_framebuffer(width, height);
-    gdi::HDC copy_dc = gdi::create_framebuffer_dc(copy);
-    gdi::bit_blt(copy_dc, 0, 0, width, height, source, 0, 0, gdi::SRCCOPY);
-    std::span<const uint32_t> pixels = gdi::framebuffer_pixels(copy);
-    std::vector<uint32_t> result(pixels.begin(), pixels.end());
-    gdi::delete_dc(copy_dc);
-    gdi::delete_framebuffer(copy);
+    std::vector<uint32_t> result;
+    result.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x)
+            result.push_back(gdi::stored_colour(surface, gdi::read_value(surface, x, y)));
+    }
     return result;
 }
 
