@@ -276,9 +276,10 @@ void fill_even_odd(BrushPainter& brush, std::span<const POINT> points) {
         for (; next_part < clipped.inner.size() && clipped.inner[next_part].first_row <= y;
              ++next_part)
             joining.emplace_back(clipped.inner[next_part], y);
-        if (ordered && by_columns.worth_entering(active.size() + joining.size())) {
+        const std::size_t crossings = active.size() + joining.size();
+        if (ordered && by_columns.worth_entering(crossings)) {
             ordered = false;
-        } else if (!ordered && by_columns.worth_leaving(active.size() + joining.size())) {
+        } else if (!ordered && by_columns.worth_leaving(crossings)) {
             std::sort(active.begin(), active.end(), column_before);
             ordered = true;
         }
