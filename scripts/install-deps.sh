@@ -21,6 +21,7 @@ readonly RUN_PACKAGES=(
 readonly TEST_PACKAGES=(
   libgtest-dev                                      # the C++ test suites
   clang-format                                      # the formatting check
+  libx11-dev                                        # a probe that makes X requests itself
   clang libclang-rt-14-dev                          # the fuzzer and its runtime
   weston libgl1-mesa-dri  # the Wayland test: a compositor, and the software EGL its clients use
   libdecor-0-plugin-1-cairo                         # the frames weston leaves to its clients

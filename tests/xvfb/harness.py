@@ -59,8 +59,8 @@ def output_path(name):
 
 def program_path(name):
     """The built program "snow_scenes", "snow_house", "probe" (the tests' window and
-    keyboard probe) or "mouse_probe", from PIXARO_SNOW_SCENES, PIXARO_SNOW_HOUSE,
-    PIXARO_PROBE or PIXARO_MOUSE_PROBE (CTest sets them)."""
+    keyboard probe), "mouse_probe" or "late_request_probe", from PIXARO_ and the name in
+    capitals (CTest sets them)."""
     variable = "PIXARO_" + name.upper()
     path = os.environ.get(variable)
     if not path:

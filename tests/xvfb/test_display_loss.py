@@ -75,6 +75,15 @@ class DisplayLossTest(unittest.TestCase):
             timeout=PROMPT_END,
         )
 
+    def test_a_request_naming_a_window_the_program_destroyed_is_no_loss(self):
+        display = self.start()
+        program = display.run_program(harness.program_path("late_request_probe"),
+                                      args=["pixaro late request"])
+        status = program.wait()
+        self.assertEqual(0, status, program.describe_output())
+        self.assertEqual("went on\n", program.stdout())
+        self.assertEqual("", program.stderr())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

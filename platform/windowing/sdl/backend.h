@@ -68,6 +68,8 @@ void prepare_for_display(std::string_view video_driver);
 void end_process_if_display_lost();
 void watch_wayland_display(SDL_Window* window);  // the compositor connection to check
 void forget_wayland_display();                   // as SDL shuts down
+// Before the program destroys a window itself: errors naming it are not the display's.
+void note_window_destroyed(SDL_Window* window);
 
 // Blocks SIGPIPE on this thread while it lives: a write to a display that has gone then
 // fails and is reported as a lost connection. A SIGPIPE left pending is discarded.

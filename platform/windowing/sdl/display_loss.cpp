@@ -19,6 +19,10 @@
 // to the server from its first contact on, so the server never sees its last client
 // go between the screen probe and the window, nor between one graph and the next.
 //
+// A window the program destroys itself may still be named by requests that cross its
+// destruction (a present already on its way, say): the errors they draw tell nothing
+// about the display, and are let pass.
+//
 // Wayland. libwayland writes its complaints (a WAYLAND_DISPLAY that names nothing, say)
 // on standard error itself: they are silenced, the failure is ours to report. SDL
 // turns a lost compositor into a quit request; the backend asks libwayland whether the
@@ -28,6 +32,8 @@
 #include <dlfcn.h>
 #include <signal.h>
 
+#include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +89,19 @@ struct LossState {
 };
 LossState loss;
 
+// The X windows the program destroyed itself, the newest few: written on the display's
+// thread, read by the error handler on whichever thread met the error.
+constexpr std::size_t REMEMBERED_WINDOWS = 16;
+std::array<std::atomic<unsigned long>, REMEMBERED_WINDOWS> own_destroyed_windows{};
+std::atomic<std::size_t> next_destroyed_slot{0};
+
+bool destroyed_by_the_program(unsigned long window) {
+    for (const std::atomic<unsigned long>& slot : own_destroyed_windows) {
+        if (slot.load(std::memory_order_acquire) == window) return true;
+    }
+    return false;
+}
+
 const char* shown_display_name() {
     return loss.display_name[0] != '\0' ? loss.display_name : "(unnamed)";
 }
@@ -102,7 +121,9 @@ int end_on_lost_connection(void*) {
 
 int end_on_protocol_error(void*, XErrorEvent* error) {
     char line[200];
-    if (error->error_code == BAD_WINDOW || error->error_code == BAD_DRAWABLE) {
+    bool window_gone = error->error_code == BAD_WINDOW || error->error_code == BAD_DRAWABLE;
+    if (window_gone && destroyed_by_the_program(error->resource_id)) return 0;
+    if (window_gone) {
         std::snprintf(line, sizeof line,
                       "the window on the display %s was destroyed by another program",
                       shown_display_name());
@@ -218,6 +239,15 @@ void end_process_if_display_lost() {
                       std::string(environment("WAYLAND_DISPLAY")).c_str());
         end_process(line);
     }
+}
+
+void note_window_destroyed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    std::size_t slot = next_destroyed_slot.fetch_add(1, std::memory_order_relaxed);
+    own_destroyed_windows[slot % REMEMBERED_WINDOWS].store(info.info.x11.window,
+                                                           std::memory_order_release);
 }
 
 void forget_wayland_display() {

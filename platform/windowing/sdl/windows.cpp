@@ -49,6 +49,7 @@ NativeWindow* create_sdl_window(HWND owner, const NativeWindowShape& shape) {
 void destroy_sdl_window(NativeWindow* native) {
     auto* sdl_window = static_cast<SdlWindow*>(native);
     std::erase(windows, sdl_window);
+    note_window_destroyed(sdl_window->window);
     SDL_DestroyWindow(sdl_window->window);
     delete sdl_window;
 }
