@@ -80,14 +80,11 @@ void gr_put_pixel(int16_t x, int16_t y, uint32_t colour) {
 
 uint32_t gr_get_pixel(int16_t x, int16_t y) {
     if (!begin_open_operation()) return 0;
-    gdi::COLORREF colour;
-    {
-        DrawLock lock(state.draw_lock);
-        colour =
-            gdi::get_pixel(state.page_dc, int32_t{x} + state.origin.x, int32_t{y} + state.origin.y);
-    }
-    if (!state.palette_mode) return colour;
-    return gdi::get_nearest_palette_index(state.palette_handle, colour);
+    int32_t surface_x = int32_t{x} + state.origin.x;
+    int32_t surface_y = int32_t{y} + state.origin.y;
+    DrawLock lock(state.draw_lock);
+    if (!state.palette_mode) return gdi::get_pixel(state.page_dc, surface_x, surface_y);
+    return gdi::get_pixel_nearest_index(state.page_dc, state.palette_handle, surface_x, surface_y);
 }
 
 void gr_line_to(int16_t x, int16_t y) {

@@ -29,6 +29,7 @@ HPALETTE create_palette(uint16_t /*version*/, std::span<const PALETTEENTRY> entr
     if (entries.empty() || entries.size() > MAX_PALETTE_ENTRIES) return nullptr;
     auto* palette = new Palette;
     palette->entries.assign(entries.begin(), entries.end());
+    colours_changed();  // a palette may take the address of one deleted, whose answers are cached
     return palette;
 }
 

@@ -109,6 +109,23 @@ TEST_F(ColourTest, SmallerPaletteWrapsAndRepeatsEntryZero) {
     EXPECT_EQ(colours::white, 15u) << "named colours resolved against 16 entries";
 }
 
+// A pixel reads back as the lowest entry holding its colour now: reads are remembered
+// per stored value, and a palette change must not leave an old answer behind.
+TEST_F(ColourTest, PixelsReadBackAgainstThePaletteAsItIsNow) {
+    open_256();
+    gr_put_pixel(0, 0, 5);
+    EXPECT_EQ(gr_get_pixel(0, 0), 5u);
+    gr_set_rgb_palette(5, 0, 0, 168);  // now the colour of entry 1
+    EXPECT_EQ(gr_get_pixel(0, 0), 1u);
+    gr_set_rgb_palette(5, 1, 2, 3);
+    EXPECT_EQ(gr_get_pixel(0, 0), 5u);
+    PaletteRecord record;
+    gr_default_palette(record);
+    record.entries[0] = record.entries[5];
+    gr_set_all_palette(record);
+    EXPECT_EQ(gr_get_pixel(0, 0), 0u) << "a palette loaded again is asked afresh";
+}
+
 TEST_F(ColourTest, PaletteRecordsOutOfRangeAreRefusedAndChangeNothing) {
     open_256();
     PaletteRecord record;

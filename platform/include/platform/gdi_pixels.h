@@ -116,6 +116,12 @@ struct DeviceContext {
     static constexpr uint32_t UNKNOWN_VALUE = 0xFFFFFFFF;  // no surface stores it
     std::array<uint32_t, 256> index_values = unknown_values();
     uint32_t index_epoch = 0;
+    // The reverse, for reading an indexed surface back: the entry of `nearest_palette`
+    // nearest each stored value's colour, or UNKNOWN_VALUE where not looked up since the
+    // colours last changed.
+    std::array<uint32_t, 256> nearest_indices = unknown_values();
+    uint32_t nearest_epoch = 0;
+    HPALETTE nearest_palette = nullptr;
 
     void update_clip();  // after the surface or the clip region changed
     static constexpr std::array<uint32_t, 256> unknown_values() {
@@ -227,6 +233,27 @@ inline uint32_t get_nearest_palette_index(HPALETTE palette, COLORREF colour) {
     const Palette::NearestEntry& slot = palette->nearest_cache[nearest_cache_slot(wanted)];
     if (slot.colour == wanted) return slot.index;
     return find_nearest_palette_index(*palette, wanted);
+}
+
+// The palette entry nearest a pixel's colour: get_nearest_palette_index of get_pixel.
+// On an indexed surface the answer for each stored value is kept in the DC until colours
+// change or another palette is asked, so a read is a load and a table lookup.
+inline uint32_t get_pixel_nearest_index(HDC dc, HPALETTE palette, int32_t x, int32_t y) {
+    if (dc == nullptr || !in_clip(*dc, x, y) || !dc->surface->indexed())
+        return get_nearest_palette_index(palette, get_pixel(dc, x, y));
+    const Surface& surface = *dc->surface;
+    uint32_t value = read_value(surface, x, y);
+    uint32_t epoch = colour_epoch.load(std::memory_order_relaxed);
+    if (dc->nearest_epoch != epoch || dc->nearest_palette != palette) [[unlikely]] {
+        dc->nearest_indices.fill(DeviceContext::UNKNOWN_VALUE);
+        dc->nearest_epoch = epoch;
+        dc->nearest_palette = palette;
+    }
+    uint32_t& index = dc->nearest_indices[value];
+    if (index == DeviceContext::UNKNOWN_VALUE) [[unlikely]] {
+        index = get_nearest_palette_index(palette, stored_colour(surface, value));
+    }
+    return index;
 }
 
 }  // namespace platform::gdi
