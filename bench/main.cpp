@@ -3,6 +3,7 @@
 // directly), with the ratio and the budget; program passes are printed against theirs.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "bench_programs.h"
@@ -35,43 +36,48 @@ struct DirectSurfaces {
 
 void bench_pixels(DirectSurfaces& direct) {
     constexpr int reps = 200000;
-    double put = bench::best_ns_per_rep(reps, [](int i) {
+    auto put = [](int i) {
         gr_put_pixel(static_cast<int16_t>(i % 640), static_cast<int16_t>((i / 640) % 480),
                      static_cast<uint32_t>(i & 15));
-    });
-    double stores = bench::best_ns_per_rep(reps, [&](int i) {
+    };
+    bench::BestTimes locked = bench::best_ns_per_rep_by_turns(reps, put, [&](int i) {
         threads::SectionGuard guard(direct.lock);
         direct.store(i % (640 * 480), static_cast<uint8_t>(i & 15));
     });
-    bench::report_ratio_only("gr_put_pixel vs the stores locked", put, stores);
-    double bare_stores = bench::best_ns_per_rep(
-        reps, [&](int i) { direct.store(i % (640 * 480), static_cast<uint8_t>(i & 15)); });
-    bench::report_ratio("gr_put_pixel vs two bare stores", put, bare_stores, 8.0);
+    bench::report_ratio_only("gr_put_pixel vs the stores locked", locked.value_ns,
+                             locked.baseline_ns);
+    bench::BestTimes bare = bench::best_ns_per_rep_by_turns(
+        reps, put, [&](int i) { direct.store(i % (640 * 480), static_cast<uint8_t>(i & 15)); });
+    bench::report_ratio("gr_put_pixel vs two bare stores", bare.value_ns, bare.baseline_ns, 8.0);
 
     volatile uint32_t sink = 0;
-    double get = bench::best_ns_per_rep(reps, [&](int i) {
+    auto get = [&](int i) {
         sink = sink +
                gr_get_pixel(static_cast<int16_t>(i % 640), static_cast<int16_t>((i / 640) % 480));
-    });
-    double load = bench::best_ns_per_rep(reps, [&](int i) {
+    };
+    locked = bench::best_ns_per_rep_by_turns(reps, get, [&](int i) {
         threads::SectionGuard guard(direct.lock);
         sink = sink + direct.page[static_cast<std::size_t>(i % (640 * 480))];
     });
-    bench::report_ratio_only("gr_get_pixel vs the load locked", get, load);
-    double bare_load = bench::best_ns_per_rep(
-        reps, [&](int i) { sink = sink + direct.page[static_cast<std::size_t>(i % (640 * 480))]; });
-    bench::report_ratio("gr_get_pixel vs one bare load", get, bare_load, 8.0);
+    bench::report_ratio_only("gr_get_pixel vs the load locked", locked.value_ns,
+                             locked.baseline_ns);
+    bare = bench::best_ns_per_rep_by_turns(reps, get, [&](int i) {
+        sink = sink + direct.page[static_cast<std::size_t>(i % (640 * 480))];
+    });
+    bench::report_ratio("gr_get_pixel vs one bare load", bare.value_ns, bare.baseline_ns, 8.0);
 }
 
 void bench_bar(DirectSurfaces& direct) {
     constexpr int reps = 200;
     gr_set_fill_style(1, 2);
-    double bar = bench::best_ns_per_rep(reps, [](int) { gr_bar(0, 0, 639, 479); });
-    double set = bench::best_ns_per_rep(reps, [&](int i) {
-        std::memset(direct.page.data(), i & 15, direct.page.size());
-        std::fill(direct.window.begin(), direct.window.end(), 0x00A800u + static_cast<uint32_t>(i));
-    });
-    bench::report_ratio("gr_bar over 640x480", bar, set, 3.0);
+    bench::BestTimes bar = bench::best_ns_per_rep_by_turns(
+        reps, [](int) { gr_bar(0, 0, 639, 479); },
+        [&](int i) {
+            std::memset(direct.page.data(), i & 15, direct.page.size());
+            std::fill(direct.window.begin(), direct.window.end(),
+                      0x00A800u + static_cast<uint32_t>(i));
+        });
+    bench::report_ratio("gr_bar over 640x480", bar.value_ns, bar.baseline_ns, 3.0);
 }
 
 // A 100x100 block put on the visible page, against copying its rows into the page and
@@ -81,13 +87,13 @@ void bench_image(DirectSurfaces& direct) {
     constexpr int side = 100;
     std::vector<uint8_t> block(gr_image_size(0, 0, side - 1, side - 1));
     gr_get_image(0, 0, side - 1, side - 1, block);
-    double put = bench::best_ns_per_rep(reps, [&](int i) {
-        gr_put_image(static_cast<int16_t>(i % 500), static_cast<int16_t>(i % 300), block,
-                     IMAGE_COPY);
-    });
     std::vector<uint8_t> page_rows(side * side, 3);
     std::vector<uint32_t> window_rows(side * side, 0x00A800u);
-    double copy = bench::best_ns_per_rep(reps, [&](int i) {
+    auto put = [&](int i) {
+        gr_put_image(static_cast<int16_t>(i % 500), static_cast<int16_t>(i % 300), block,
+                     IMAGE_COPY);
+    };
+    bench::BestTimes image = bench::best_ns_per_rep_by_turns(reps, put, [&](int i) {
         std::size_t corner = static_cast<std::size_t>((i % 300) * 640 + i % 500);
         for (std::size_t row = 0; row < side; ++row) {
             std::memcpy(direct.page.data() + corner + row * 640, page_rows.data() + row * side,
@@ -96,12 +102,13 @@ void bench_image(DirectSurfaces& direct) {
                         side * sizeof(uint32_t));
         }
     });
-    bench::report_ratio("gr_put_image 100x100", put, copy, 3.0);
+    bench::report_ratio("gr_put_image 100x100", image.value_ns, image.baseline_ns, 3.0);
 }
 
-// Setting n pixels directly, as a figure's baseline.
-double direct_pixels_ns(DirectSurfaces& direct, int n) {
-    return bench::best_ns_per_rep(200, [&](int i) {
+// Times a figure by turns with setting its n pixels directly, its baseline.
+bench::BestTimes figure_against_pixels(DirectSurfaces& direct, int n,
+                                       const std::function<void(int)>& figure) {
+    return bench::best_ns_per_rep_by_turns(200, figure, [&direct, n](int i) {
         threads::SectionGuard guard(direct.lock);
         for (int k = 0; k < n; ++k)
             direct.store((k * 641 + i) % (640 * 480), 2);
@@ -110,13 +117,14 @@ double direct_pixels_ns(DirectSurfaces& direct, int n) {
 
 void bench_figures(DirectSurfaces& direct) {
     gr_set_color(2);
-    double line = bench::best_ns_per_rep(200, [](int i) {
+    bench::BestTimes line = figure_against_pixels(direct, 640, [](int i) {
         int16_t y = static_cast<int16_t>(i % 480);
         gr_line(0, y, 639, y);
     });
-    bench::report_ratio("gr_line, 640 pixels", line, direct_pixels_ns(direct, 640), 1.5);
-    double circle = bench::best_ns_per_rep(200, [](int) { gr_circle(320, 240, 200); });
-    bench::report_ratio("gr_circle, radius 200", circle, direct_pixels_ns(direct, 1132), 2.0);
+    bench::report_ratio("gr_line, 640 pixels", line.value_ns, line.baseline_ns, 1.5);
+    bench::BestTimes circle =
+        figure_against_pixels(direct, 1132, [](int) { gr_circle(320, 240, 200); });
+    bench::report_ratio("gr_circle, radius 200", circle.value_ns, circle.baseline_ns, 2.0);
     double text = bench::best_ns_per_rep(200, [](int i) {
         gr_out_text_xy(10, static_cast<int16_t>(i % 400), "twenty characters...");
     });
@@ -127,15 +135,15 @@ void bench_figures(DirectSurfaces& direct) {
 // copies the framebuffer's bytes from one plain buffer to another.
 void bench_flip(DirectSurfaces& direct) {
     constexpr int reps = 200;
-    double flip = bench::best_ns_per_rep(
-        reps, [](int i) { gr_set_visual_page(static_cast<int16_t>(i & 1)); });
-    gr_set_visual_page(0);
     std::vector<uint32_t> shown(direct.window.size());
-    double copy = bench::best_ns_per_rep(reps, [&](int i) {
-        direct.window[0] = static_cast<uint32_t>(i);
-        std::memcpy(shown.data(), direct.window.data(), shown.size() * sizeof(uint32_t));
-    });
-    bench::report_ratio("gr_set_visual_page at 640x480", flip, copy, 2.0);
+    bench::BestTimes flip = bench::best_ns_per_rep_by_turns(
+        reps, [](int i) { gr_set_visual_page(static_cast<int16_t>(i & 1)); },
+        [&](int i) {
+            direct.window[0] = static_cast<uint32_t>(i);
+            std::memcpy(shown.data(), direct.window.data(), shown.size() * sizeof(uint32_t));
+        });
+    gr_set_visual_page(0);
+    bench::report_ratio("gr_set_visual_page at 640x480", flip.value_ns, flip.baseline_ns, 2.0);
 }
 
 }  // namespace

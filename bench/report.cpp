@@ -39,6 +39,39 @@ std::vector<double> sorted_pass_times(int count, const std::function<void()>& pa
     return times;
 }
 
+struct PassTimes {
+    std::vector<double> program;
+    std::vector<double> hand_written;
+};
+
+// Times the program's pass and the hand-written one by turns, the latter from a copy of
+// where the program's passes left off, so that a slower spell of the machine weighs on
+// both alike. Both come back sorted.
+PassTimes interleaved_pass_times(int count, const std::function<void()>& pass,
+                                 const HandWrittenPass& hand_written) {
+    hand_written.copy_scene();
+    PassTimes times;
+    for (int i = 0; i < count; ++i) {
+        auto start = Clock::now();
+        pass();
+        times.program.push_back(elapsed_us(start));
+        start = Clock::now();
+        hand_written.pass();
+        times.hand_written.push_back(elapsed_us(start));
+    }
+    std::sort(times.program.begin(), times.program.end());
+    std::sort(times.hand_written.begin(), times.hand_written.end());
+    return times;
+}
+
+// One run of body(i), i from 0 to reps - 1: nanoseconds per repetition.
+double ns_per_rep(int reps, const std::function<void(int)>& body) {
+    auto start = Clock::now();
+    for (int i = 0; i < reps; ++i)
+        body(i);
+    return elapsed_us(start) * 1000.0 / reps;
+}
+
 double median(const std::vector<double>& sorted) {
     return sorted[sorted.size() / 2];
 }
@@ -47,11 +80,17 @@ double median(const std::vector<double>& sorted) {
 
 double best_ns_per_rep(int reps, const std::function<void(int)>& body) {
     double best = 1e300;
+    for (int run = 0; run < RUNS; ++run)
+        best = std::min(best, ns_per_rep(reps, body));
+    return best;
+}
+
+BestTimes best_ns_per_rep_by_turns(int reps, const std::function<void(int)>& body,
+                                   const std::function<void(int)>& baseline) {
+    BestTimes best{1e300, 1e300};
     for (int run = 0; run < RUNS; ++run) {
-        auto start = Clock::now();
-        for (int i = 0; i < reps; ++i)
-            body(i);
-        best = std::min(best, elapsed_us(start) * 1000.0 / reps);
+        best.value_ns = std::min(best.value_ns, ns_per_rep(reps, body));
+        best.baseline_ns = std::min(best.baseline_ns, ns_per_rep(reps, baseline));
     }
     return best;
 }
@@ -79,17 +118,18 @@ void report_program_pass(const ProgramPass& bench, const std::function<void()>& 
     set_up();
     for (int i = 0; i < bench.warmup_passes; ++i)
         pass();
-    std::vector<double> times = sorted_pass_times(bench.timed_passes, pass);
-    double program = median(times);
+    PassTimes times = hand_written != nullptr
+                          ? interleaved_pass_times(bench.timed_passes, pass, *hand_written)
+                          : PassTimes{sorted_pass_times(bench.timed_passes, pass), {}};
+    double program = median(times.program);
     std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", bench.figure,
-                program, times.front(), bench.budget_us, verdict(program <= bench.budget_us));
+                program, times.program.front(), bench.budget_us,
+                verdict(program <= bench.budget_us));
     if (hand_written != nullptr) {
-        hand_written->copy_scene();
-        std::vector<double> hand_times = sorted_pass_times(bench.timed_passes, hand_written->pass);
-        double ratio = program / median(hand_times);
+        double ratio = program / median(times.hand_written);
         std::printf("%-34s %10.1f us  fastest %6.1f us  ratio %5.2f  (budget <= %.1f) %s\n",
-                    "  the same pass on a byte array", median(hand_times), hand_times.front(),
-                    ratio, hand_written->budget_ratio,
+                    "  the same pass on a byte array", median(times.hand_written),
+                    times.hand_written.front(), ratio, hand_written->budget_ratio,
                     verdict(ratio <= hand_written->budget_ratio));
     }
     pixaro::gr_close();

@@ -11,6 +11,14 @@ namespace bench {
 // The best time of one repetition of body(i), i from 0 to reps - 1, over several runs,
 // in nanoseconds.
 double best_ns_per_rep(int reps, const std::function<void(int)>& body);
+// The same for a figure and its baseline, their runs taken by turns so that a slower
+// spell of the machine weighs on both alike.
+struct BestTimes {
+    double value_ns;
+    double baseline_ns;
+};
+BestTimes best_ns_per_rep_by_turns(int reps, const std::function<void(int)>& body,
+                                   const std::function<void(int)>& baseline);
 
 // A figure against a baseline measured in the same run, and its budget for the ratio.
 void report_ratio(const char* figure, double value_ns, double baseline_ns, double budget);
@@ -36,9 +44,10 @@ struct HandWrittenPass {
 };
 
 // Opens the program's graph, sets its scene up, runs the warm-up passes, then times the
-// timed ones and judges their median against the budget, and, given a hand-written pass,
-// times that as many times from where the program's passes left off and judges the
-// ratio. A graph that does not open counts as over budget.
+// timed ones and judges their median against the budget. Given a hand-written pass, it
+// starts that from where the warm-up left off, times it by turns with the program's
+// passes, and judges the ratio of the medians. A graph that does not open counts as over
+// budget.
 void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
                          const std::function<void()>& pass,
                          const HandWrittenPass* hand_written = nullptr);
