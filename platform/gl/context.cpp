@@ -29,6 +29,7 @@
 
 #include "gdi/gl_surface.h"
 #include "gl/osmesa.h"
+#include "leak_checks.h"
 #include "platform/gl.h"
 
 namespace platform::gl {
@@ -154,7 +155,11 @@ bool realise(Context& context) {
     const OsMesa* library = osmesa();
     if (library == nullptr || !library_usable()) return false;
     if (context.handle == nullptr) {
-        context.handle = library->create_context_ext(GL_RGBA, DEPTH_BITS, STENCIL_BITS, 0, nullptr);
+        // The first context also creates the library's screen and rendering threads,
+        // which it keeps for the life of the process.
+        context.handle = keeping_for_the_process([library] {
+            return library->create_context_ext(GL_RGBA, DEPTH_BITS, STENCIL_BITS, 0, nullptr);
+        });
         if (context.handle == nullptr) return false;
         watch_for_process_exit();
     }

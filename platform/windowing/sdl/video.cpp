@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "leak_checks.h"
 #include "windowing/sdl/backend.h"
 
 namespace platform::windowing::sdl {
@@ -95,6 +96,13 @@ bool driver_is_real() {
     return !invisible || user_named_driver(driver);
 }
 
+// SDL's video start-up connects to the desktop's message bus (screen saver, input
+// methods), whose library keeps a buffer for the life of the process even after SDL
+// shuts down.
+bool init_sdl_video() {
+    return keeping_for_the_process([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+}
+
 // Initialises SDL video on this thread; false (with SDL shut down) when no real
 // display is there.
 bool start_video() {
@@ -111,7 +119,7 @@ bool start_video() {
     if (driver == "wayland" && !libdecor_has_plugins()) {
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (!init_sdl_video()) return false;
     if (driver_is_real()) return true;
     SDL_Quit();
     return false;
