@@ -3,8 +3,10 @@
 #include "support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -65,17 +67,30 @@ uint16_t colour_count() {
     }
 }
 
-// The RGB of each checked pixel of the page selected into a DC, read straight from its
-// stored values and colour table rather than through the library's own copying code.
-std::vector<uint32_t> copy_pixels(gdi::HDC source) {
-    const gdi::Surface& surface = *source->surface;
-    int32_t width = checked_width();
-    int32_t height = checked_height();
-    std::vector<uint32_t> result;
-    result.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x)
-            result.push_back(gdi::stored_colour(surface, gdi::read_value(surface, x, y)));
+// The RGB of each checked pixel of a surface, row-major, read straight from its stored
+// values through `table` (its own colour table, or the one the window shows it through)
+// rather than through the library's own copying code.
+std::vector<uint32_t> copy_pixels(const gdi::Surface& surface,
+                                  const std::array<gdi::RGBQUAD, 256>& table) {
+    std::array<uint32_t, 256> rgb_of{};
+    for (std::size_t index = 0; index < rgb_of.size(); ++index)
+        rgb_of[index] = gdi::rgb(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue);
+    auto width = static_cast<std::size_t>(checked_width());
+    auto height = static_cast<std::size_t>(checked_height());
+    auto stride = static_cast<std::size_t>(surface.width);
+    std::vector<uint32_t> result(width * height);
+    uint32_t* out = result.data();
+    const uint32_t* rgb = rgb_of.data();
+    for (std::size_t y = 0; y < height; ++y, out += width) {
+        if (surface.indexed()) {
+            const uint8_t* row = surface.indices.data() + y * stride;
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = rgb[row[x]];
+        } else {
+            const gdi::COLORREF* row = surface.words.data() + y * stride;
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = row[x] & 0x00FFFFFF;
+        }
     }
     return result;
 }
@@ -342,7 +357,8 @@ std::string_view figure_name(const Figure& f) {
 // ---- Snapshots and checks -------------------------------------------------------------------
 std::vector<uint32_t> active_page_pixels() {
     DrawLock lock(state.draw_lock);
-    return copy_pixels(state.page_dc);
+    const gdi::Surface& page = *state.page_dc.get()->surface;
+    return copy_pixels(page, page.colour_table);
 }
 
 std::vector<uint32_t> window_pixels() {
@@ -369,20 +385,21 @@ std::string point_name(std::size_t at) {
 }
 }  // namespace
 
-// Both loops look at the point of a pixel only where the pixel is of interest: they run
-// after every input, over every checked pixel.
+// Both run after every input over every checked pixel, so they work out a pixel's point
+// only where the pixel is of interest; the first compares whole rows before pixels.
 void check_unchanged_outside(std::string_view what, const std::vector<uint32_t>& before,
                              const std::vector<uint32_t>& after, const Rect& kept) {
-    int32_t width = checked_width();
-    const uint32_t* first = before.data();
-    const uint32_t* second = after.data();
-    for (std::size_t at = 0; at < before.size(); ++at) {
-        if (first[at] == second[at]) continue;
-        int32_t x = static_cast<int32_t>(at) % width;
-        int32_t y = static_cast<int32_t>(at) / width;
-        if (!kept.contains(x, y)) {
-            fail(std::string(what) + " changed " + point_name(at) + " from " +
-                 std::to_string(before[at]) + " to " + std::to_string(after[at]));
+    auto width = static_cast<std::size_t>(checked_width());
+    if (width == 0) return;
+    for (std::size_t start = 0; start < before.size(); start += width) {
+        const uint32_t* first = before.data() + start;
+        const uint32_t* second = after.data() + start;
+        if (std::memcmp(first, second, width * sizeof(uint32_t)) == 0) continue;
+        auto y = static_cast<int32_t>(start / width);
+        for (std::size_t x = 0; x < width; ++x) {
+            if (first[x] == second[x] || kept.contains(static_cast<int32_t>(x), y)) continue;
+            fail(std::string(what) + " changed " + point_name(start + x) + " from " +
+                 std::to_string(first[x]) + " to " + std::to_string(second[x]));
         }
     }
 }
@@ -445,11 +462,12 @@ void check_window_shows_visual_page(std::string_view call) {
         gdi::HBITMAP held = gdi::select_object(reader, state.pages[gr_get_visual_page()]);
         // The window shows a page through the current colours, which a page that is not
         // the active one takes only when it next becomes active.
-        if (!state.colour_table.empty()) {
-            gdi::set_dib_color_table(reader, 0, static_cast<uint32_t>(state.colour_table.size()),
-                                     state.colour_table.data());
-        }
-        page = copy_pixels(reader);
+        const gdi::Surface& visual = *reader->surface;
+        std::array<gdi::RGBQUAD, 256> table = visual.colour_table;
+        std::size_t current =
+            std::min<std::size_t>(state.colour_table.size(), visual.colour_table_size);
+        std::copy_n(state.colour_table.begin(), current, table.begin());
+        page = copy_pixels(visual, table);
         gdi::select_object(reader, held);
         gdi::delete_dc(reader);
     }
