@@ -1,6 +1,7 @@
 // pixaro draw, primitives: single pixels, lines (pen or user pattern), rectangle
 // outlines, filled bars, elliptical arcs and circles, and clearing. Each is a short
 // sequence of platform drawing calls on both surfaces under draw_lock.
+#include <array>
 #include <cmath>
 
 #include "draw_colour.h"
@@ -49,16 +50,31 @@ void draw_pen_line(int16_t x, int16_t y) {
 
 }  // namespace
 
+// A radius times the cosine and the sine of an angle, each rounded. On the axes (every
+// multiple of 90 degrees, as a whole circle's 0 and 360) they are exact, and the
+// trigonometry, whose results there differ from 0 and 1 by far less than a half,
+// is skipped.
+struct RadiusParts {
+    int32_t along_x;
+    int32_t along_y;
+};
+RadiusParts radius_parts(uint16_t angle, uint16_t x_radius, uint16_t y_radius) {
+    constexpr std::array<std::array<int32_t, 2>, 4> AXES{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    if (angle % 90 == 0) {
+        const std::array<int32_t, 2>& axis = AXES[(angle / 90) % 4];
+        return {axis[0] * x_radius, axis[1] * y_radius};
+    }
+    long double radians = angle * RADIANS_PER_DEGREE;
+    return {round_half_even(x_radius * std::cos(radians)),
+            round_half_even(y_radius * std::sin(radians))};
+}
+
 EllipticBox elliptic_box(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle,
                          uint16_t x_radius, uint16_t y_radius) {
     int32_t cx = to_surface_x(x);
     int32_t cy = to_surface_y(y);
-    long double start = start_angle * RADIANS_PER_DEGREE;
-    long double end = end_angle * RADIANS_PER_DEGREE;
-    int32_t a = round_half_even(x_radius * std::cos(start));
-    int32_t b = round_half_even(x_radius * std::cos(end));
-    int32_t c = round_half_even(y_radius * std::sin(start));
-    int32_t d = round_half_even(y_radius * std::sin(end));
+    auto [a, c] = radius_parts(start_angle, x_radius, y_radius);
+    auto [b, d] = radius_parts(end_angle, x_radius, y_radius);
     int32_t rx = x_radius;
     int32_t ry = y_radius;
     if (!state.aspect_unity) {
