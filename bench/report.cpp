@@ -15,7 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int RUNS = 7;
+// Runs of each figure, of which the fastest counts: enough that a quiet one is among them
+// while the host is busy now and then.
+constexpr int RUNS = 15;
 int over_budget = 0;
 
 const char* verdict(bool within) {
