@@ -44,11 +44,12 @@ std::vector<double> sorted_pass_times(int count, const std::function<void()>& pa
 struct PassTimes {
     std::vector<double> program;
     std::vector<double> hand_written;
+    std::vector<double> ratios;  // of each program pass to the hand-written one beside it
 };
 
 // Times the program's pass and the hand-written one by turns, the latter from a copy of
 // where the program's passes left off, so that a slower spell of the machine weighs on
-// both alike. Both come back sorted.
+// both alike, and takes the ratio of each pair. All three come back sorted.
 PassTimes interleaved_pass_times(int count, const std::function<void()>& pass,
                                  const HandWrittenPass& hand_written) {
     hand_written.copy_scene();
@@ -60,9 +61,11 @@ PassTimes interleaved_pass_times(int count, const std::function<void()>& pass,
         start = Clock::now();
         hand_written.pass();
         times.hand_written.push_back(elapsed_us(start));
+        times.ratios.push_back(times.program.back() / times.hand_written.back());
     }
     std::sort(times.program.begin(), times.program.end());
     std::sort(times.hand_written.begin(), times.hand_written.end());
+    std::sort(times.ratios.begin(), times.ratios.end());
     return times;
 }
 
@@ -122,13 +125,13 @@ void report_program_pass(const ProgramPass& bench, const std::function<void()>& 
         pass();
     PassTimes times = hand_written != nullptr
                           ? interleaved_pass_times(bench.timed_passes, pass, *hand_written)
-                          : PassTimes{sorted_pass_times(bench.timed_passes, pass), {}};
+                          : PassTimes{sorted_pass_times(bench.timed_passes, pass), {}, {}};
     double program = median(times.program);
     std::printf("%-34s %10.1f us  fastest %6.1f us  (budget <= %.0f us) %s\n", bench.figure,
                 program, times.program.front(), bench.budget_us,
                 verdict(program <= bench.budget_us));
     if (hand_written != nullptr) {
-        double ratio = program / median(times.hand_written);
+        double ratio = median(times.ratios);
         std::printf("%-34s %10.1f us  fastest %6.1f us  ratio %5.2f  (budget <= %.1f) %s\n",
                     "  the same pass on a byte array", median(times.hand_written),
                     times.hand_written.front(), ratio, hand_written->budget_ratio,

@@ -46,8 +46,8 @@ struct HandWrittenPass {
 // Opens the program's graph, sets its scene up, runs the warm-up passes, then times the
 // timed ones and judges their median against the budget. Given a hand-written pass, it
 // starts that from where the warm-up left off, times it by turns with the program's
-// passes, and judges the ratio of the medians. A graph that does not open counts as over
-// budget.
+// passes, and judges the median of the ratios of the pairs. A graph that does not open
+// counts as over budget.
 void report_program_pass(const ProgramPass& bench, const std::function<void()>& set_up,
                          const std::function<void()>& pass,
                          const HandWrittenPass* hand_written = nullptr);
