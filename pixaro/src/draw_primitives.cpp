@@ -48,8 +48,6 @@ void draw_pen_line(int16_t x, int16_t y) {
     if (state.line_thickness == 1) gr_put_pixel(x, y, state.draw_colour);
 }
 
-}  // namespace
-
 // A radius times the cosine and the sine of an angle, each rounded. On the axes (every
 // multiple of 90 degrees, as a whole circle's 0 and 360) they are exact, and the
 // trigonometry, whose results there differ from 0 and 1 by far less than a half,
@@ -68,6 +66,8 @@ RadiusParts radius_parts(uint16_t angle, uint16_t x_radius, uint16_t y_radius) {
     return {round_half_even(x_radius * std::cos(radians)),
             round_half_even(y_radius * std::sin(radians))};
 }
+
+}  // namespace
 
 EllipticBox elliptic_box(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle,
                          uint16_t x_radius, uint16_t y_radius) {
