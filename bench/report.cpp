@@ -29,14 +29,18 @@ double elapsed_us(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// One run of pass, in microseconds.
+double pass_us(const std::function<void()>& pass) {
+    auto start = Clock::now();
+    pass();
+    return elapsed_us(start);
+}
+
 // Times `count` runs of pass; the times come back sorted.
 std::vector<double> sorted_pass_times(int count, const std::function<void()>& pass) {
     std::vector<double> times;
-    for (int i = 0; i < count; ++i) {
-        auto start = Clock::now();
-        pass();
-        times.push_back(elapsed_us(start));
-    }
+    for (int i = 0; i < count; ++i)
+        times.push_back(pass_us(pass));
     std::sort(times.begin(), times.end());
     return times;
 }
@@ -55,12 +59,8 @@ PassTimes interleaved_pass_times(int count, const std::function<void()>& pass,
     hand_written.copy_scene();
     PassTimes times;
     for (int i = 0; i < count; ++i) {
-        auto start = Clock::now();
-        pass();
-        times.program.push_back(elapsed_us(start));
-        start = Clock::now();
-        hand_written.pass();
-        times.hand_written.push_back(elapsed_us(start));
+        times.program.push_back(pass_us(pass));
+        times.hand_written.push_back(pass_us(hand_written.pass));
         times.ratios.push_back(times.program.back() / times.hand_written.back());
     }
     std::sort(times.program.begin(), times.program.end());
