@@ -492,10 +492,18 @@ class Display:
             self._server = None
 
 
-def start_display(timeout=DEFAULT_TIMEOUT, server_args=()):
+# Keys held down repeat only after this long unless a test asks for repeats: an xdotool
+# press stalled on a busy machine between its key down and key up must not type twice.
+NO_REPEAT_DELAY_MS = 10000
+
+
+def start_display(timeout=DEFAULT_TIMEOUT, server_args=(), key_repeat=False):
     """Starts Xvfb on a display number it finds free itself (-displayfd), with a black
     1280x1024 24-bit screen and no TCP listener, and returns once it accepts
-    connections. server_args go to Xvfb as well."""
+    connections. Keys repeat when held only with key_repeat. server_args go to Xvfb as
+    well."""
+    if not key_repeat:
+        server_args = ("-ardelay", str(NO_REPEAT_DELAY_MS), *server_args)
     width, height = SCREEN_SIZE
     log = tempfile.TemporaryFile()
     read_end, write_end = os.pipe()

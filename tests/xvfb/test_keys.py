@@ -103,15 +103,6 @@ class KeysTest(unittest.TestCase):
         self.assert_bytes(expected, probe_runner.stop(self.display, self.program, self.window)[1:],
                           "bytes after the close request")
 
-    def test_held_key_repeats(self):
-        self.display.focus(self.window)
-        self.display.run_tool(["xdotool", "keydown", "Home"])
-        time.sleep(1.5)  # the server repeats after 660 ms, 25 times a second
-        self.display.run_tool(["xdotool", "keyup", "Home"])
-        received = probe_runner.stop(self.display, self.program, self.window)
-        self.assertGreaterEqual(len(received), 3 * len(HOME), f"no repeats: {received}")
-        self.assert_bytes(HOME * (len(received) // len(HOME)), received, "Home held down")
-
     def test_text_is_windows_1252_and_characters_without_a_byte_are_dropped(self):
         self.display.press(["eacute", "EuroSign", "Greek_alpha", "adiaeresis", "b"], self.window)
         received = probe_runner.stop(self.display, self.program, self.window)
@@ -135,6 +126,23 @@ class KeysTest(unittest.TestCase):
 
     def stopped_probe(self):
         return _Stopped(self.program.process.pid)
+
+
+class HeldKeyTest(unittest.TestCase):
+    def setUp(self):
+        self.display = harness.start_display(key_repeat=True)
+        self.addCleanup(self.display.stop)
+        self.program, self.window, _ = probe_runner.start(self.display, "pixaro keys")
+
+    def test_held_key_repeats(self):
+        self.display.focus(self.window)
+        self.display.run_tool(["xdotool", "keydown", "Home"])
+        time.sleep(1.5)  # the server repeats after 660 ms, 25 times a second
+        self.display.run_tool(["xdotool", "keyup", "Home"])
+        received = probe_runner.stop(self.display, self.program, self.window)
+        self.assertGreaterEqual(len(received), 3 * len(HOME), f"no repeats: {received}")
+        self.assertEqual(HOME * (len(received) // len(HOME)), received,
+                         f"Home held down\n{self.program.describe_output()}")
 
 
 class _Stopped:
