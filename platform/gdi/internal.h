@@ -181,6 +181,9 @@ class StrokePainter {
         touch(area.left, area.top, area.right, area.bottom);
         return true;
     }
+    // True when painting a pixel twice leaves what painting it once did: the raster
+    // operation sets the pixel, or absorbs the pen as OR and AND do.
+    bool repainting_changes_nothing() const;
     // From now on a pixel of area is painted at its first plot only, so that a figure
     // stroked in several parts (a pie's arc and radii) still sets each pixel once.
     void paint_each_pixel_once(const RECT& area);

@@ -133,11 +133,12 @@ void keep_first_of_each_pixel(std::vector<StrokePixel>& pixels) {
 }
 
 // A single segment never visits a pixel twice, so it is painted as it is walked, solid
-// ones by runs along the rows; a longer path is gathered first, so that each pixel is
-// painted once.
+// ones by runs along the rows. So is a solid path whose raster operation gives the same
+// pixel however often it is painted. Any other path is gathered first, so that each
+// pixel is painted once, with what the earliest segment gave it.
 void stroke_thin_path(StrokePainter& painter, std::span<const POINT> points, uint32_t style) {
     const RECT& clip = painter.clip();
-    if (points.size() == 2 && style == PS_SOLID) {
+    if (style == PS_SOLID && (points.size() == 2 || painter.repainting_changes_nothing())) {
         RowRuns runs(painter);
         walk_thin_path(points, clip, style, [&](int32_t x, int32_t y, bool) { runs.add(x, y); });
         runs.paint();

@@ -66,6 +66,23 @@ void StrokePainter::paint_each_pixel_once(const RECT& area) {
                     false);
 }
 
+bool StrokePainter::repainting_changes_nothing() const {
+    switch (rop_) {
+        case R2_BLACK:
+        case R2_WHITE:
+        case R2_NOP:
+        case R2_COPYPEN:
+        case R2_NOTCOPYPEN:
+        case R2_MASKPEN:
+        case R2_MERGEPEN:
+        case R2_MASKNOTPEN:
+        case R2_MERGENOTPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool StrokePainter::first_visit(int32_t x, int32_t y) {
     if (x < once_area_.left || x >= once_area_.right || y < once_area_.top ||
         y >= once_area_.bottom) {
