@@ -155,6 +155,15 @@ class StrokePainter {
     void plot_gap(int32_t x, int32_t y) {  // nothing when the background mix is transparent
         if (opaque_) put(x, y, bk_value_);
     }
+    // As plot_gap, but a gap left unpainted still counts as the pixel's one painting
+    // while each pixel is painted once, so that a later dash does not paint it.
+    void plot_gap_once(int32_t x, int32_t y) {
+        if (opaque_) {
+            put(x, y, bk_value_);
+        } else if (!visited_.empty() && in_clip(dc_, x, y)) {
+            first_visit(x, y);
+        }
+    }
     // Paints columns first to last (both included) of row y in the pen colour, met with
     // the clip: a copy fills the run at once.
     void plot_run(int64_t y, int64_t first, int64_t last);
@@ -187,6 +196,7 @@ class StrokePainter {
     // From now on a pixel of area is painted at its first plot only, so that a figure
     // stroked in several parts (a pie's arc and radii) still sets each pixel once.
     void paint_each_pixel_once(const RECT& area);
+    bool paints_each_pixel_once() const { return !visited_.empty(); }
 
   private:
     bool first_visit(int32_t x, int32_t y);

@@ -132,10 +132,45 @@ void keep_first_of_each_pixel(std::vector<StrokePixel>& pixels) {
     pixels.erase(std::unique(pixels.begin(), pixels.end(), same_position), pixels.end());
 }
 
+// The pixels a path's segments may have inside the clip: their steps along their longer
+// axis within its bounds.
+uint64_t steps_inside(std::span<const POINT> points, const RECT& clip) {
+    uint64_t steps = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        auto [first, last] = LineWalker(points[i], points[i + 1]).steps_within(clip);
+        if (first <= last) steps += static_cast<uint64_t>(last - first + 1);
+    }
+    return steps;
+}
+
+// The part of the clip the path's points span (empty when they miss it).
+RECT path_box_in(std::span<const POINT> points, const RECT& clip) {
+    int64_t left = std::numeric_limits<int64_t>::max(), top = left;
+    int64_t right = std::numeric_limits<int64_t>::min(), bottom = right;
+    for (const POINT& point : points) {
+        left = std::min<int64_t>(left, point.x);
+        top = std::min<int64_t>(top, point.y);
+        right = std::max<int64_t>(right, int64_t{point.x} + 1);
+        bottom = std::max<int64_t>(bottom, int64_t{point.y} + 1);
+    }
+    return RECT{static_cast<int32_t>(std::clamp<int64_t>(left, clip.left, clip.right)),
+                static_cast<int32_t>(std::clamp<int64_t>(top, clip.top, clip.bottom)),
+                static_cast<int32_t>(std::clamp<int64_t>(right, clip.left, clip.right)),
+                static_cast<int32_t>(std::clamp<int64_t>(bottom, clip.top, clip.bottom))};
+}
+
+// One bit per pixel of the box the path spans costs less than a record per pixel walked.
+bool marks_cost_less(const RECT& box, uint64_t steps) {
+    uint64_t area = static_cast<uint64_t>(std::max(0, box.right - box.left)) *
+                    static_cast<uint64_t>(std::max(0, box.bottom - box.top));
+    return area / 8 <= steps * sizeof(StrokePixel);
+}
+
 // A single segment never visits a pixel twice, so it is painted as it is walked, solid
 // ones by runs along the rows. So is a solid path whose raster operation gives the same
-// pixel however often it is painted. Any other path is gathered first, so that each
-// pixel is painted once, with what the earliest segment gave it.
+// pixel however often it is painted. Any other path paints each pixel once, with what
+// the earliest segment gave it: walked with a mark per pixel of the box it spans, or
+// gathered and sorted first when its pixels are fewer than the box's bytes.
 void stroke_thin_path(StrokePainter& painter, std::span<const POINT> points, uint32_t style) {
     const RECT& clip = painter.clip();
     if (style == PS_SOLID && (points.size() == 2 || painter.repainting_changes_nothing())) {
@@ -147,6 +182,18 @@ void stroke_thin_path(StrokePainter& painter, std::span<const POINT> points, uin
     if (points.size() == 2) {
         walk_thin_path(points, clip, style,
                        [&](int32_t x, int32_t y, bool on) { paint_thin_pixel(painter, x, y, on); });
+        return;
+    }
+    const RECT box = path_box_in(points, clip);
+    if (!painter.paints_each_pixel_once() && marks_cost_less(box, steps_inside(points, clip))) {
+        painter.paint_each_pixel_once(box);
+        walk_thin_path(points, clip, style, [&](int32_t x, int32_t y, bool on) {
+            if (on) {
+                painter.plot(x, y);
+            } else {
+                painter.plot_gap_once(x, y);
+            }
+        });
         return;
     }
     std::vector<StrokePixel> pixels;

@@ -176,6 +176,19 @@ std::vector<Point> zigzag_of_points() {
     return points;
 }
 
+// A star round the page's centre, its tips alternately near the centre and near the
+// edge: every edge crosses the page, 14 million pixels in all.
+std::vector<Point> star_of_points() {
+    std::vector<Point> points;
+    for (int i = 0; i < LARGEST; ++i) {
+        double angle = 6.283185307179586 * i / LARGEST;
+        double radius = i % 2 == 0 ? 20.0 : 235.0;
+        points.push_back(Point{static_cast<int16_t>(320 + radius * std::cos(angle)),
+                               static_cast<int16_t>(240 + radius * std::sin(angle))});
+    }
+    return points;
+}
+
 std::vector<Call> image_calls() {
     std::vector<Call> calls;
     calls.push_back({"image size of the whole range", [] {
@@ -276,6 +289,15 @@ TEST_F(ExtremeTest, PolygonsOf65535Points) {
         gr_set_line_style(LINE_DOTTED, 0, thickness);
         run_table(calls);
     }
+}
+
+// A one-pixel outline whose pixels must each be painted once (XOR, dots) keeps its
+// memory to the page, however many pixels its edges cover.
+TEST_F(ExtremeTest, XorDottedOutlineOf65535PointsOnThePage) {
+    const std::vector<Point> star = star_of_points();
+    gr_set_write_mode(WRITE_XOR);
+    gr_set_line_style(LINE_DOTTED, 0, 1);
+    run_table({{"polygon", [&star] { gr_polygon(star); }}});
 }
 
 TEST_F(ExtremeTest, ImageBlocksAtTheEndsOfTheRange) {
