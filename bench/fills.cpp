@@ -1,8 +1,9 @@
 // pixaro-bench, fills: times gr_fill_polygon on 65535 points whose edges all cross many
-// rows, and many of them each other, and gr_flood_fill of a serpentine on the 640x480 page and of a
-// whole 4096x4096 page, each against gr_bar over the same area, and prints the most extra heap
-// memory each call held. The 4096x4096 page needs a screen that holds it (PIXARO_SCREEN=4200x4200);
-// without one its lines are skipped.
+// rows, and many of them each other, the dotted XOR outline of the star among them, and
+// gr_flood_fill of a serpentine on the 640x480 page and of a whole 4096x4096 page, each
+// against gr_bar over the same area, and prints the most extra heap memory each call
+// held. The 4096x4096 page needs a screen that holds it (PIXARO_SCREEN=4200x4200); without
+// one its lines are skipped.
 #include "fills.h"
 
 #include <cmath>
@@ -89,6 +90,12 @@ void bench_polygons() {
         "gr_fill_polygon 65535-point comb", [] { gr_fill_polygon(comb); }, 639, 479);
     report_fill(
         "gr_fill_polygon 65535-point bundle", [] { gr_fill_polygon(bundle); }, 639, 479);
+    // An outline that must paint each of its 14 million pixels once.
+    gr_set_line_style(LINE_DOTTED, 0, 1);
+    gr_set_write_mode(WRITE_XOR);
+    report_fill(
+        "gr_polygon 65535-point star, XOR dots", [] { gr_polygon(star); }, 639, 479);
+    gr_set_write_mode(WRITE_COPY);
     gr_set_line_style(LINE_SOLID, 0, 1);
 }
 
