@@ -633,7 +633,7 @@ TEST_F(FigureTest, DibBitsRoundTripAndRasterOperations) {
         std::array<uint8_t, 2> first_two;  // stored at (1, 1) and (2, 1) over 2 and 1
     };
     const Case cases[] = {{gdi::SRCCOPY, {1, 2}},
-                          {gdi::SRCINVERT, {1 ^ 2, 2 ^ 1}},
+                          {gdi::SRCINVERT, {0x1 ^ 0x2, 0x2 ^ 0x1}},
                           {gdi::SRCPAINT, {1 | 2, 2 | 1}},
                           {gdi::SRCAND, {1 & 2, 2 & 1}},
                           {gdi::NOTSRCCOPY, {static_cast<uint8_t>(~1), static_cast<uint8_t>(~2)}}};

@@ -9,15 +9,11 @@
 #include <cstdio>
 
 #include "pixaro/pixaro.h"
+#include "probe_output.h"
 
 namespace {
 
 constexpr uint16_t POLL_MS = 5;
-
-void say(const char* format, auto... values) {
-    std::printf(format, values...);
-    std::fflush(stdout);
-}
 
 struct Seen {
     int16_t x = -1;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "pixaro/pixaro.h"
+#include "probe_output.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     auto stop_byte = number_from<uint8_t>(argv[4]);
     if (!driver || !mode || !stop_byte) return std::nullopt;
     return Arguments{*driver, *mode, argv[3], *stop_byte};
-}
-
-void say(const char* format, auto... values) {
-    std::printf(format, values...);
-    std::fflush(stdout);
 }
 
 void load_probe_colours() {
