@@ -184,10 +184,17 @@ void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sw
             if (turns_less(Vector{1, 0}, direction_of(v), sweep.start())) ++first;
         });
     }
+    const RECT& clip = painter.clip();
     for_each_outline_pixel(frame, counts, [&](Vector v, int64_t index) {
-        if (!sweep.contains(v)) return;
-        auto x = static_cast<int32_t>(frame.column(v.x));
-        auto y = static_cast<int32_t>(frame.row(v.y));
+        const int64_t column = frame.column(v.x);
+        const int64_t row = frame.row(v.y);
+        // The clip first: it is the cheaper test, and most of a large outline fails it.
+        if (column < clip.left || column >= clip.right || row < clip.top || row >= clip.bottom ||
+            !sweep.contains(v)) {
+            return;
+        }
+        auto x = static_cast<int32_t>(column);
+        auto y = static_cast<int32_t>(row);
         if (style == PS_SOLID || dash_is_on(style, (index - first + length) % length)) {
             painter.plot(x, y);
         } else {
