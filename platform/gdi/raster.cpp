@@ -302,8 +302,6 @@ class Capsule {
 // The union of the capsules of a path's segments: round caps and round joins. Capsules
 // join and leave the rows' work in order of their rows, so a long path costs time in
 // proportion to its segments and the capsules on each row, not segments times rows.
-// Where the capsules overlap, a row's union paints each pixel once; when painting twice
-// gives what painting once does, each capsule's run is painted as it is.
 void stroke_wide_path(StrokePainter& painter, std::span<const POINT> points, int64_t width) {
     std::vector<Capsule> capsules;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -316,7 +314,6 @@ void stroke_wide_path(StrokePainter& painter, std::span<const POINT> points, int
         bottom = std::max(bottom, capsule.bottom());
     const RECT& clip = painter.clip();
     bottom = std::min(bottom, int64_t{clip.bottom} - 1);
-    const bool each_run_as_it_is = painter.repainting_changes_nothing();
     std::vector<const Capsule*> active;
     std::vector<Span> spans;
     std::size_t next = 0;
@@ -328,15 +325,9 @@ void stroke_wide_path(StrokePainter& painter, std::span<const POINT> points, int
         std::erase_if(active, [y](const Capsule* capsule) { return capsule->bottom() < y; });
         spans.clear();
         for (const Capsule* capsule : active) {
-            std::optional<Span> span = capsule->row(y);
-            if (!span) continue;
-            if (each_run_as_it_is) {
-                painter.plot_run(y, span->first, span->last);
-            } else {
-                spans.push_back(*span);
-            }
+            if (auto span = capsule->row(y)) spans.push_back(*span);
         }
-        if (!each_run_as_it_is) paint_span_union(painter, static_cast<int32_t>(y), spans);
+        paint_span_union(painter, static_cast<int32_t>(y), spans);
     }
 }
 
