@@ -156,15 +156,22 @@ std::vector<Call> filled_figure_calls() {
     return calls;
 }
 
-// 65535 points: a circle over the whole coordinate range, and a zigzag between its ends.
-std::vector<Point> circle_of_points() {
+// 65535 points round a centre, alternately at an even and an odd radius: a circle when
+// the two are equal, a star otherwise.
+std::vector<Point> points_round(Point centre, double even_radius, double odd_radius) {
     std::vector<Point> points;
     for (int i = 0; i < LARGEST; ++i) {
         double angle = 6.283185307179586 * i / LARGEST;
-        points.push_back(Point{static_cast<int16_t>(32000 * std::cos(angle)),
-                               static_cast<int16_t>(32000 * std::sin(angle))});
+        double radius = i % 2 == 0 ? even_radius : odd_radius;
+        points.push_back(Point{static_cast<int16_t>(centre.x + radius * std::cos(angle)),
+                               static_cast<int16_t>(centre.y + radius * std::sin(angle))});
     }
     return points;
+}
+
+// A circle over the whole coordinate range, and a zigzag between its ends.
+std::vector<Point> circle_of_points() {
+    return points_round(Point{0, 0}, 32000, 32000);
 }
 
 std::vector<Point> zigzag_of_points() {
@@ -179,14 +186,7 @@ std::vector<Point> zigzag_of_points() {
 // A star round the page's centre, its tips alternately near the centre and near the
 // edge: every edge crosses the page, 14 million pixels in all.
 std::vector<Point> star_of_points() {
-    std::vector<Point> points;
-    for (int i = 0; i < LARGEST; ++i) {
-        double angle = 6.283185307179586 * i / LARGEST;
-        double radius = i % 2 == 0 ? 20.0 : 235.0;
-        points.push_back(Point{static_cast<int16_t>(320 + radius * std::cos(angle)),
-                               static_cast<int16_t>(240 + radius * std::sin(angle))});
-    }
-    return points;
+    return points_round(Point{320, 240}, 20, 235);
 }
 
 std::vector<Call> image_calls() {
