@@ -189,10 +189,7 @@ void stroke_thin_arc(StrokePainter& painter, const EllipseFrame& frame, const Sw
         const int64_t column = frame.column(v.x);
         const int64_t row = frame.row(v.y);
         // The clip first: it is the cheaper test, and most of a large outline fails it.
-        if (column < clip.left || column >= clip.right || row < clip.top || row >= clip.bottom ||
-            !sweep.contains(v)) {
-            return;
-        }
+        if (!inside(clip, column, row) || !sweep.contains(v)) return;
         auto x = static_cast<int32_t>(column);
         auto y = static_cast<int32_t>(row);
         if (style == PS_SOLID || dash_is_on(style, (index - first + length) % length)) {

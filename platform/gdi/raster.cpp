@@ -83,10 +83,6 @@ class LineWalker {
     int64_t error_ = 0;         // (2 step minor_extent + length) mod (2 length)
 };
 
-bool inside(const RECT& rect, int64_t x, int64_t y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 struct StrokePixel {
     int32_t x = 0;
     int32_t y = 0;

@@ -20,6 +20,11 @@ Wide floor_div(Wide numerator, Wide denominator);  // denominator > 0
 Wide ceil_div(Wide numerator, Wide denominator);   // denominator > 0
 uint64_t isqrt(WideUnsigned value);                // floor of the square root; value < 2^127
 
+// Whether a point, in 64 bits so that a far one is not wrapped, lies inside rect.
+inline bool inside(const RECT& rect, int64_t x, int64_t y) {
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 // How the selected pen strokes. Thin strokes are one pixel wide and may be dashed; wide
 // strokes cover the pixels within width / 2 of the stroke's centre line and are solid
 // whatever the style.
