@@ -176,17 +176,12 @@ void note_font_installed() {
     session.fonts_installed = true;
 }
 
-namespace {
-void open_start_graph() {
-    if (start_graph_open()) return;
-    gr_close();
-    set_custom_size(START_WIDTH, START_HEIGHT);
-    open_graph(start_driver, MODE_CUSTOM, "fuzz");
-}
-}  // namespace
-
 void start_input() {
-    open_start_graph();
+    if (!start_graph_open()) {
+        gr_close();
+        set_custom_size(START_WIDTH, START_HEIGHT);
+        open_graph(start_driver, MODE_CUSTOM, "fuzz");
+    }
     if (!gr_is_open()) fail("the start graph does not open: " + std::to_string(gr_last_result()));
     gr_defaults();
     // The window always shows the visual page: page 0 shown already needs no new copy.
@@ -206,10 +201,6 @@ void end_input() {
         read_key();
     while (gr_is_open() && mouse_event_waiting())
         read_mouse_event();
-    // An input that left another graph open puts the start graph back itself, so that what
-    // it allocated is freed within it: libFuzzer looks for a leak in every input that
-    // ends with more blocks allocated than freed, and runs it again to do so.
-    open_start_graph();
 }
 
 int16_t open_driver() {
