@@ -84,10 +84,7 @@ bool StrokePainter::repainting_changes_nothing() const {
 }
 
 bool StrokePainter::first_visit(int32_t x, int32_t y) {
-    if (x < once_area_.left || x >= once_area_.right || y < once_area_.top ||
-        y >= once_area_.bottom) {
-        return true;
-    }
+    if (!inside(once_area_, x, y)) return true;
     std::size_t at = static_cast<std::size_t>(y - once_area_.top) *
                          static_cast<std::size_t>(once_area_.right - once_area_.left) +
                      static_cast<std::size_t>(x - once_area_.left);
