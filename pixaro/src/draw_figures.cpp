@@ -39,30 +39,33 @@ void gr_fill_ellipse(int16_t x, int16_t y, uint16_t x_radius, uint16_t y_radius)
     if (!begin_open_operation()) return;
     EllipticBox box = elliptic_box(x, y, 0, 0, x_radius, y_radius);
     draw_on_surfaces(
-        [&](gdi::HDC dc) { gdi::ellipse(dc, box.left, box.top, box.right, box.bottom); });
+        [&](gdi::HDC dc) { gdi::ellipse(dc, box.left, box.top, box.right, box.bottom); },
+        pen_meets());
 }
 
 void gr_pie(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle, uint16_t x_radius,
             uint16_t y_radius) {
     if (!begin_open_operation()) return;
     EllipticBox box = elliptic_box(x, y, start_angle, end_angle, x_radius, y_radius);
-    draw_on_surfaces([&](gdi::HDC dc) {
-        gdi::pie(dc, box.left, box.top, box.right, box.bottom, box.start.x, box.start.y, box.end.x,
-                 box.end.y);
-    });
+    draw_on_surfaces(
+        [&](gdi::HDC dc) {
+            gdi::pie(dc, box.left, box.top, box.right, box.bottom, box.start.x, box.start.y,
+                     box.end.x, box.end.y);
+        },
+        pen_meets());
 }
 
 void gr_polygon(std::span<const Point> points) {
     if (!begin_polygon(points, FEWEST_OUTLINE_POINTS)) return;
     std::vector<gdi::POINT> outline = surface_points(points);
     outline.push_back(outline.front());
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::polyline(dc, outline); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::polyline(dc, outline); }, pen_meets());
 }
 
 void gr_fill_polygon(std::span<const Point> points) {
     if (!begin_polygon(points, FEWEST_FILLED_POINTS)) return;
     const std::vector<gdi::POINT> corners = surface_points(points);
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::polygon(dc, corners); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::polygon(dc, corners); }, pen_meets());
 }
 
 void gr_flood_fill(int16_t x, int16_t y, uint32_t border_colour) {
@@ -70,16 +73,12 @@ void gr_flood_fill(int16_t x, int16_t y, uint32_t border_colour) {
     int16_t surface_x = to_surface_x(x);
     int16_t surface_y = to_surface_y(y);
     gdi::COLORREF border = translate_colour(border_colour);
-    DrawLock lock(state.draw_lock);
     // The region is the page's, compared as the page stores colours: the window, whose
-    // pixels are RGB, could see other borders. So the page is filled, and the window then
-    // shows the page's pixels inside the clip, as a repaint would.
-    if (!gdi::ext_flood_fill(state.page_dc, surface_x, surface_y, border, gdi::FLOODFILLBORDER)) {
-        return;
-    }
-    if (!state.draw_to_window) return;
-    gdi::bit_blt(state.window_dc, 0, 0, state.surface_max.x + 1, state.surface_max.y + 1,
-                 state.page_dc, 0, 0, gdi::SRCCOPY);
+    // pixels are RGB, could see other borders.
+    DrawLock lock(state.draw_lock);
+    draw_on_page_and_show([&](gdi::HDC dc) {
+        gdi::ext_flood_fill(dc, surface_x, surface_y, border, gdi::FLOODFILLBORDER);
+    });
 }
 
 }  // namespace pixaro

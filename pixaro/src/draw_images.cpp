@@ -157,10 +157,12 @@ void gr_put_image(int16_t x, int16_t y, std::span<const uint8_t> buffer, int16_t
     const uint32_t rop = IMAGE_ROPS[static_cast<std::size_t>(op)];
     const int16_t surface_x = to_surface_x(x);
     const int16_t surface_y = to_surface_y(y);
-    draw_on_surfaces([&](gdi::HDC dc) {
-        gdi::stretch_di_bits(dc, surface_x, surface_y, w, h, 0, 0, w, h, values, header, colours,
-                             gdi::DIB_RGB_COLORS, rop);
-    });
+    draw_on_surfaces(
+        [&](gdi::HDC dc) {
+            gdi::stretch_di_bits(dc, surface_x, surface_y, w, h, 0, 0, w, h, values, header,
+                                 colours, gdi::DIB_RGB_COLORS, rop);
+        },
+        op == IMAGE_COPY ? Meets::overwrites : Meets::combines);
 }
 
 }  // namespace pixaro

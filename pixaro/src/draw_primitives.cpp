@@ -44,7 +44,7 @@ void draw_pattern_line(int16_t x, int16_t y) {
 void draw_pen_line(int16_t x, int16_t y) {
     int16_t end_x = to_surface_x(x);
     int16_t end_y = to_surface_y(y);
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::line_to(dc, end_x, end_y); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::line_to(dc, end_x, end_y); }, pen_meets());
     if (state.line_thickness == 1) gr_put_pixel(x, y, state.draw_colour);
 }
 
@@ -91,7 +91,8 @@ void gr_put_pixel(int16_t x, int16_t y, uint32_t colour) {
     int16_t surface_y = to_surface_y(y);
     gdi::COLORREF platform_colour = translate_colour(colour);
     draw_on_surfaces(
-        [&](gdi::HDC dc) { gdi::set_pixel_v(dc, surface_x, surface_y, platform_colour); });
+        [&](gdi::HDC dc) { gdi::set_pixel_v(dc, surface_x, surface_y, platform_colour); },
+        Meets::overwrites);
 }
 
 uint32_t gr_get_pixel(int16_t x, int16_t y) {
@@ -128,7 +129,7 @@ void gr_rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int32_t right = to_surface_x(x2), bottom = to_surface_y(y2);
     const std::array<gdi::POINT, 5> outline = {
         {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}};
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::polyline(dc, outline); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::polyline(dc, outline); }, pen_meets());
 }
 
 void gr_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -140,17 +141,20 @@ void gr_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (top > bottom) std::swap(top, bottom);
     gdi::RECT rect;
     gdi::set_rect(rect, left, top, right + 1, bottom + 1);
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::fill_rect(dc, rect, state.brush_handle); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::fill_rect(dc, rect, state.brush_handle); },
+                     Meets::overwrites);
 }
 
 void gr_arc(int16_t x, int16_t y, uint16_t start_angle, uint16_t end_angle, uint16_t x_radius,
             uint16_t y_radius) {
     if (!begin_open_operation()) return;
     EllipticBox box = elliptic_box(x, y, start_angle, end_angle, x_radius, y_radius);
-    draw_on_surfaces([&](gdi::HDC dc) {
-        gdi::arc(dc, box.left, box.top, box.right, box.bottom, box.start.x, box.start.y, box.end.x,
-                 box.end.y);
-    });
+    draw_on_surfaces(
+        [&](gdi::HDC dc) {
+            gdi::arc(dc, box.left, box.top, box.right, box.bottom, box.start.x, box.start.y,
+                     box.end.x, box.end.y);
+        },
+        pen_meets());
 }
 
 void gr_circle(int16_t x, int16_t y, uint16_t radius) {

@@ -13,6 +13,16 @@ std::array<gdi::HDC, 3> all_contexts() {
 
 }  // namespace
 
+Meets pen_meets() {
+    return gdi::get_rop2(state.page_dc) == gdi::R2_COPYPEN ? Meets::overwrites : Meets::combines;
+}
+
+void show_page_area(const gdi::RECT& area) {
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    gdi::bit_blt(state.window_dc, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, state.page_dc, area.left, area.top, gdi::SRCCOPY);
+}
+
 void select_palette_everywhere(gdi::HPALETTE palette) {
     for (gdi::HDC dc : all_contexts()) {
         gdi::select_palette(dc, palette, true);

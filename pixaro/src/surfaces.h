@@ -28,11 +28,43 @@ inline int16_t to_surface_y(int16_t y) {
     return static_cast<int16_t>(y + state.origin.y);
 }
 
-// Applies a drawing call to window_dc (while the visual page is active) and then to
-// page_dc, under draw_lock.
+// How a drawing call meets the pixels already on the surface: it overwrites them, or
+// combines with them (the pen's raster operations other than a copy, image blocks put
+// with XOR, OR, AND or NOT).
+enum class Meets { overwrites, combines };
+Meets pen_meets();  // as the current write mode makes the pen meet them
+
+// Copies an area of the active page (the visual one) to window_dc, through the page's
+// colour table, as a repaint copies it. Call with draw_lock held.
+void show_page_area(const gdi::RECT& area);
+
+// Applies a drawing call to page_dc and shows the area it changed in the window, while
+// the visual page is active. Call with draw_lock held.
 template <typename Call>
-void draw_on_surfaces(Call&& call) {
+void draw_on_page_and_show(Call&& call) {
+    if (!state.draw_to_window) {
+        call(state.page_dc);
+        return;
+    }
+    gdi::RECT changed{};
+    gdi::record_changes(state.page_dc, &changed);
+    call(state.page_dc);
+    gdi::record_changes(state.page_dc, nullptr);
+    show_page_area(changed);
+}
+
+// Applies a drawing call to window_dc (while the visual page is active) and then to
+// page_dc, under draw_lock. In the palette drivers the window holds RGB words and the
+// page palette indices, so a call that combines with the pixels there would compute
+// other colours on the window than on the page: it draws on the page alone, and the
+// window then shows what the page holds.
+template <typename Call>
+void draw_on_surfaces(Call&& call, Meets meets) {
     DrawLock lock(state.draw_lock);
+    if (meets == Meets::combines && state.palette_mode) {
+        draw_on_page_and_show(call);
+        return;
+    }
     if (state.draw_to_window) call(state.window_dc);
     call(state.page_dc);
 }

@@ -168,7 +168,8 @@ void gr_out_text(std::string_view text) {
     if (!begin_open_operation()) return;
     std::string_view shown = limit_text(text);
     int count = static_cast<int>(shown.size());
-    draw_on_surfaces([&](gdi::HDC dc) { gdi::text_out(dc, 0, 0, shown.data(), count); });
+    draw_on_surfaces([&](gdi::HDC dc) { gdi::text_out(dc, 0, 0, shown.data(), count); },
+                     Meets::overwrites);
     gdi::POINT position;
     gdi::get_current_position_ex(state.page_dc, &position);
     gr_move_to(static_cast<int16_t>(position.x - state.origin.x),

@@ -102,10 +102,17 @@ HDC create_framebuffer_dc(Framebuffer* framebuffer) {
     if (framebuffer == nullptr || framebuffer->released) return nullptr;
     HDC dc = make_dc();
     dc->framebuffer = framebuffer;
+    dc->changes = &framebuffer->changed;
     ++framebuffer->device_contexts;
     dc->surface = &framebuffer->surface;
     dc->update_clip();
     return dc;
+}
+
+bool record_changes(HDC dc, RECT* into) {
+    if (dc == nullptr || dc->framebuffer != nullptr) return false;
+    dc->changes = into;
+    return true;
 }
 
 bool delete_dc(HDC dc) {

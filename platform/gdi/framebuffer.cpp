@@ -44,9 +44,7 @@ COLORREF framebuffer_pixel(const Framebuffer* framebuffer, int32_t x, int32_t y)
     return read_value(framebuffer->surface, x, y);
 }
 
-void grow_changed(Framebuffer& framebuffer, int32_t left, int32_t top, int32_t right,
-                  int32_t bottom) {
-    RECT& changed = framebuffer.changed;
+void grow_changed(RECT& changed, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (changed.left >= changed.right) {
         changed = RECT{left, top, right, bottom};
         return;

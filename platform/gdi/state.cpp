@@ -26,6 +26,10 @@ int set_rop2(HDC dc, int rop) {
     return std::exchange(dc->rop2, rop);
 }
 
+int get_rop2(HDC dc) {
+    return dc != nullptr ? dc->rop2 : 0;
+}
+
 bool move_to_ex(HDC dc, int32_t x, int32_t y, POINT* previous) {
     if (dc == nullptr) return false;
     if (previous != nullptr) *previous = dc->position;

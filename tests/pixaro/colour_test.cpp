@@ -97,7 +97,6 @@ TEST_F(ColourTest, SmallerPaletteWrapsAndRepeatsEntryZero) {
     EXPECT_EQ(shown(0, 0), gdi::rgb(0, 0, 168));
     gr_set_write_mode(5);  // not D: index 0 becomes 255, past the 16 loaded entries
     gr_line(0, 5, 9, 5);
-    platform::headless::expose(0, 0, 10, 10);  // show what the page holds
     EXPECT_EQ(shown(4, 5), gdi::rgb(10, 20, 30)) << "entries 16-255 repeat the new entry 0";
     EXPECT_EQ(gr_get_pixel(4, 5), 0u);
     gr_set_write_mode(0);

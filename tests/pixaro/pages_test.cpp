@@ -1,7 +1,10 @@
 // Tests of page flipping: the page rule of gr_set_visual_page, the two page readers, a
 // flip that shows the whole new page in one step, drawing that reaches the window only
-// on the visual page, repaints and palette changes after a flip, and GR_NOT_OPEN on a
-// closed graph.
+// on the visual page and shows there what the page holds in every write mode, repaints
+// and palette changes after a flip, and GR_NOT_OPEN on a closed graph.
+#include <algorithm>
+#include <vector>
+
 #include "graph_fixture.h"
 
 using namespace pixaro;
@@ -119,6 +122,74 @@ TEST_F(PagesTest, FlipShowsAHiddenPageThroughTheCurrentPalette) {
     gr_set_rgb_palette(5, 255, 0, 255);
     gr_set_visual_page(1);
     EXPECT_EQ(headless::window_pixel(100, 10), 0xFF00FFu);
+}
+
+// In the palette drivers the window holds RGB words and the page palette indices. Every
+// drawing call, in every write mode and with every image operation, leaves the window
+// showing at once what the page holds, over a background of many colours, without a
+// repaint: a call that combined with the window's RGB words showed other colours until
+// the next repaint.
+class WindowMatchesPageTest : public pixaro_test::GraphTest {
+  protected:
+    // Vertical bands of every colour of the driver, then a mark in another colour.
+    static void paint_bands(uint32_t colours) {
+        for (uint32_t band = 0; band < colours && band < WIDTH; ++band) {
+            gr_set_fill_style(FILL_SOLID, band);
+            int16_t left = static_cast<int16_t>(band * WIDTH / std::min<uint32_t>(colours, WIDTH));
+            gr_bar(left, 0, WIDTH - 1, HEIGHT - 1);
+        }
+    }
+    // Lines, outlines, arcs, filled figures, a flood fill and image blocks put back
+    // with every operation, in the current write mode.
+    static void draw_everything() {
+        gr_line(0, 0, WIDTH - 1, HEIGHT - 1);
+        gr_rectangle(10, 10, 200, 100);
+        gr_circle(160, 100, 60);
+        gr_arc(100, 100, 30, 250, 40, 40);
+        gr_fill_ellipse(250, 60, 40, 25);
+        gr_pie(80, 150, 45, 300, 35, 35);
+        const Point star[] = {{200, 120}, {260, 190}, {170, 140}, {240, 140}, {190, 190}};
+        gr_polygon(star);
+        gr_fill_polygon(star);
+        gr_flood_fill(5, 150, 15);
+        std::vector<uint8_t> block(gr_image_size(0, 0, 39, 29));
+        gr_get_image(0, 0, 39, 29, block);
+        for (int16_t op : {IMAGE_COPY, IMAGE_XOR, IMAGE_OR, IMAGE_AND, IMAGE_NOT})
+            gr_put_image(static_cast<int16_t>(20 + 45 * op), 160, block, op);
+    }
+    // Points where the window does not show the RGB of the page's pixel.
+    static int mismatches() {
+        PaletteRecord palette;
+        gr_get_palette(palette);
+        std::vector<uint32_t> window = headless::window_pixels();  // no wait, no repaint
+        int wrong = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                uint32_t rgb =
+                    palette.entries[gr_get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y))];
+                if (window[static_cast<std::size_t>(y * WIDTH + x)] != rgb) ++wrong;
+            }
+        }
+        return wrong;
+    }
+};
+
+TEST_F(WindowMatchesPageTest, EveryWriteModeAndImageOperation) {
+    for (int16_t driver : {DRV_256_COLORS, DRV_16_COLORS}) {
+        open(driver, MODE_320X200);
+        const uint32_t colours = gr_get_max_color() + 1;
+        for (int16_t mode = 0; mode < 32; ++mode) {
+            gr_defaults();
+            paint_bands(colours);
+            gr_set_color(colours - 3);
+            gr_set_fill_style(FILL_RISING, 2);
+            gr_set_line_style(mode < 16 ? LINE_SOLID : LINE_DASHED, 0, mode % 2 == 0 ? 1 : 3);
+            gr_set_write_mode(mode);
+            draw_everything();
+            EXPECT_EQ(mismatches(), 0) << "driver " << driver << ", write mode " << mode;
+        }
+        gr_close();
+    }
 }
 
 TEST(PagesClosed, EveryPageOperationSaysNotOpen) {

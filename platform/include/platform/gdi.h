@@ -115,6 +115,10 @@ HBITMAP select_object(HDC dc, HBITMAP bitmap);
 // brush (white, solid), font, palette and a 1x1 stock bitmap.
 HDC create_compatible_dc(HDC like);  // like may be null (the screen)
 bool delete_dc(HDC dc);              // deletes its stock objects too
+// From now on the drawing calls on a memory device context grow *into to take in each
+// area they change (into starts empty: all zero), until called again with null. False
+// for a window surface's DC, which records into its framebuffer instead.
+bool record_changes(HDC dc, RECT* into);
 
 // The window surface: 32-bit pixels in COLORREF layout that belong to a window.
 // Drawing on a framebuffer DC records the changed area, which the window's owner
@@ -259,6 +263,7 @@ COLORREF set_text_color(HDC dc, COLORREF colour);  // each returns the previous 
 COLORREF set_bk_color(HDC dc, COLORREF colour);
 int set_bk_mode(HDC dc, int mode);
 int set_rop2(HDC dc, int rop);
+int get_rop2(HDC dc);  // 0 for a null dc
 bool move_to_ex(HDC dc, int32_t x, int32_t y, POINT* previous);
 bool get_current_position_ex(HDC dc, POINT* position);
 void set_rect(RECT& rect, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -85,6 +85,10 @@ struct Palette final : GdiObject {
 struct DeviceContext {
     Surface* surface = nullptr;          // the selected bitmap's, or the framebuffer's
     Framebuffer* framebuffer = nullptr;  // set for a window surface
+    // The rectangle drawing grows to take in each area it changes: the framebuffer's
+    // record on a window surface; on a memory DC, the caller's while it records
+    // (record_changes), else none.
+    RECT* changes = nullptr;
     HBITMAP bitmap = nullptr;
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -187,20 +191,20 @@ inline void write_value(Surface& surface, int32_t x, int32_t y, uint32_t value) 
     }
 }
 
-// Grows a framebuffer's changed area to take in a rectangle.
-void grow_changed(Framebuffer& framebuffer, int32_t left, int32_t top, int32_t right,
-                  int32_t bottom);
-// Records that a rectangle of a framebuffer DC changed (no-op for bitmaps). Drawing
-// mostly lands inside the area already changed, which costs one comparison per side.
+// Grows a changed area (empty when left >= right) to take in a rectangle.
+void grow_changed(RECT& changed, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Records that a rectangle of a DC changed, where the DC keeps a record (a framebuffer's,
+// or one a caller set with record_changes). Drawing mostly lands inside the area already
+// changed, which costs one comparison per side.
 [[gnu::always_inline]] inline void mark_changed(DeviceContext& dc, int32_t left, int32_t top,
                                                 int32_t right, int32_t bottom) {
-    if (dc.framebuffer == nullptr || left >= right || top >= bottom) return;
-    const RECT& changed = dc.framebuffer->changed;
+    if (dc.changes == nullptr || left >= right || top >= bottom) return;
+    const RECT& changed = *dc.changes;
     if (left >= changed.left && top >= changed.top && right <= changed.right &&
         bottom <= changed.bottom) {
         return;
     }
-    grow_changed(*dc.framebuffer, left, top, right, bottom);
+    grow_changed(*dc.changes, left, top, right, bottom);
 }
 inline void mark_changed(DeviceContext& dc, const RECT& rect) {
     mark_changed(dc, rect.left, rect.top, rect.right, rect.bottom);
