@@ -131,6 +131,20 @@ void gr_set_fill_style(int16_t style, uint32_t colour) {
     replace_object(gdi::create_brush_indirect(*brush), state.brush_handle);
 }
 
+// The pattern brush takes its colours from the bitmap's colour table when it is made: the
+// table takes the current colours, and a pattern brush in use is made again.
+void recolour_fill_pattern() {
+    if (state.pattern_bitmap == nullptr) return;
+    {
+        DrawLock lock(state.draw_lock);
+        gdi::select_object(state.pattern_dc, state.pattern_bitmap);
+        gdi::set_dib_color_table(state.pattern_dc, 0, state.colour_count,
+                                 state.colour_table.data());
+        gdi::select_object(state.pattern_dc, state.stock_bitmap);
+    }
+    if (state.fill_style == FILL_PATTERN) gr_set_fill_style(FILL_PATTERN, state.fill_colour);
+}
+
 void gr_set_fill_pattern(FillPattern pattern, uint32_t colour) {
     if (!begin_open_operation()) return;
     gdi::COLORREF foreground = translate_colour(colour);

@@ -149,6 +149,7 @@ void gr_set_all_palette(const PaletteRecord& record) {
     // The window shows the pages through the colour table: unchanged, it needs no repaint.
     if (recoloured) invalidate_window();
     state.palette_size = record.count;
+    recolour_fill_pattern();
 }
 
 void gr_set_rgb_palette(uint16_t index, uint16_t red, uint16_t green, uint16_t blue) {
@@ -168,6 +169,7 @@ void gr_set_rgb_palette(uint16_t index, uint16_t red, uint16_t green, uint16_t b
         realize_palette_everywhere();
     }
     invalidate_window();
+    recolour_fill_pattern();
 }
 
 }  // namespace pixaro

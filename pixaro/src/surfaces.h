@@ -99,6 +99,9 @@ void restore_stock(Handle stock, Owned<Handle>& own) {
 // fill pattern is painted in palette indices too.
 void select_palette_everywhere(gdi::HPALETTE palette);
 void realize_palette_everywhere();
+// After the palette changed: the fill pattern, whose bitmap holds palette indices, takes
+// the current colours, so that pattern fills show them as every other fill does.
+void recolour_fill_pattern();
 
 // The viewport clip: made from the viewport's corners (inclusive) and selected into
 // both surfaces, or taken off both and deleted. Call with draw_lock held.

@@ -156,6 +156,33 @@ TEST_F(ColourTest, RgbEntryKeepsLowBytesAndRecoloursAfterRepaint) {
     EXPECT_EQ(colours::black, named_black) << "named colours keep their indices";
 }
 
+// The fill pattern is painted in palette indices: after the palette changed, in whole or
+// in one entry, a pattern fill paints those indices, which show their new colours in the
+// window as on the page.
+TEST_F(ColourTest, PatternFillsShowTheCurrentColoursOfTheirIndices) {
+    open_256();
+    const FillPattern checks{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    gr_set_bk_color(3);
+    gr_set_fill_pattern(checks, 34);
+    PaletteRecord record;
+    gr_get_palette(record);
+    record.entries[34] = gdi::rgb(10, 200, 30);
+    record.entries[3] = gdi::rgb(250, 1, 2);
+    gr_set_all_palette(record);
+    gr_bar(0, 0, 7, 7);
+    EXPECT_EQ(gr_get_pixel(0, 0), 34u);
+    EXPECT_EQ(gr_get_pixel(1, 0), 3u);
+    EXPECT_EQ(shown(0, 0), gdi::rgb(10, 200, 30));
+    EXPECT_EQ(shown(1, 0), gdi::rgb(250, 1, 2));
+
+    gr_set_rgb_palette(34, 7, 8, 9);
+    gr_set_fill_style(FILL_SOLID, 0);
+    gr_set_fill_style(FILL_PATTERN, 34);  // the pattern set before, taken up again
+    gr_bar(0, 0, 7, 7);
+    EXPECT_EQ(gr_get_pixel(0, 0), 34u);
+    EXPECT_EQ(shown(0, 0), gdi::rgb(7, 8, 9));
+}
+
 // Loading a palette again resolves the named colours against it, though they are not
 // searched for again while the table they were resolved against stays: after an entry
 // changed, after a program overwrote one of them, after a driver that gives RGB values.
