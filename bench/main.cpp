@@ -125,6 +125,19 @@ void bench_figures(DirectSurfaces& direct) {
     bench::BestTimes circle =
         figure_against_pixels(direct, 1132, [](int) { gr_circle(320, 240, 200); });
     bench::report_ratio("gr_circle, radius 200", circle.value_ns, circle.baseline_ns, 2.0);
+    // In XOR the page is drawn and the line's bounding box then copied to the window: a
+    // diagonal line's box is the whole page.
+    gr_set_write_mode(WRITE_XOR);
+    bench::BestTimes xor_line = figure_against_pixels(direct, 640, [](int i) {
+        int16_t y = static_cast<int16_t>(i % 480);
+        gr_line(0, y, 639, y);
+    });
+    bench::report_ratio_only("gr_line XOR, 640 pixels", xor_line.value_ns, xor_line.baseline_ns);
+    bench::BestTimes xor_diagonal =
+        figure_against_pixels(direct, 640, [](int) { gr_line(0, 0, 639, 479); });
+    bench::report_ratio_only("gr_line XOR, corner to corner", xor_diagonal.value_ns,
+                             xor_diagonal.baseline_ns);
+    gr_set_write_mode(WRITE_COPY);
     double text = bench::best_ns_per_rep(200, [](int i) {
         gr_out_text_xy(10, static_cast<int16_t>(i % 400), "twenty characters...");
     });
