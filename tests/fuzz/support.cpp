@@ -453,7 +453,6 @@ void check_live_objects(std::string_view call) {
 
 void check_window_shows_visual_page(std::string_view call) {
     if (!gr_is_open()) return;
-    headless::expose(0, 0, checked_width(), checked_height());
     std::vector<uint32_t> shown = window_pixels();
     std::vector<uint32_t> page;
     {

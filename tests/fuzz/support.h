@@ -146,7 +146,8 @@ void check_result(std::string_view call);
 void check_pixel(std::string_view call, int16_t x, int16_t y);
 // The gdi objects alive stay few while open, and none are left once closed.
 void check_live_objects(std::string_view call);
-// The window, once exposed, shows the visual page pixel for pixel.
+// The window, once it has handled what it was sent, shows the visual page pixel for pixel,
+// with no repaint asked for: drawing reaches the window as it reaches the page.
 void check_window_shows_visual_page(std::string_view call);
 
 }  // namespace pixaro_fuzz
