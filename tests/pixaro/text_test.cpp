@@ -21,11 +21,24 @@ namespace gdi = platform::gdi;
 namespace headless = platform::headless;
 
 // ---- Allocation counting ----------------------------------------------------------------
-// Counts the allocations the test's own thread makes while counting is on.
+// Counts the allocations the test's own thread makes while counting is on. Clang's
+// ThreadSanitizer runtime, linked in statically, defines the allocation operators itself:
+// there nothing is counted, and the test that counts is skipped.
+#define PIXARO_TEST_COUNTS_ALLOCATIONS 1
+#if defined(__clang__)
+#if __has_feature(thread_sanitizer)
+#undef PIXARO_TEST_COUNTS_ALLOCATIONS
+#define PIXARO_TEST_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+
 namespace {
 thread_local bool counting_allocations = false;
 thread_local int allocations = 0;
+}  // namespace
 
+#if PIXARO_TEST_COUNTS_ALLOCATIONS
+namespace {
 void* allocate(std::size_t size) {
     if (counting_allocations) ++allocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -51,6 +64,7 @@ void operator delete(void* memory, std::size_t) noexcept {
 void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#endif
 
 namespace {
 
@@ -482,6 +496,7 @@ TEST_F(TextTest, EmptyTextStillRereadsThePosition) {
 // ---- Cost --------------------------------------------------------------------------------
 
 TEST_F(TextTest, OutputAllocatesNothingOnceItsGlyphsAreKnown) {
+    if (!PIXARO_TEST_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted here";
     const std::string_view line = "The quick brown fox!";
     gr_set_text_style(2 | ITALIC | UNDERLINE, 30, 24);
     gr_set_write_mode(OPAQUE_COPY);
