@@ -38,6 +38,19 @@ Meets pen_meets();  // as the current write mode makes the pen meet them
 // colour table, as a repaint copies it. Call with draw_lock held.
 void show_page_area(const gdi::RECT& area);
 
+// For one scope, the area that drawing on page_dc changes.
+class PageChanges {
+  public:
+    PageChanges() { gdi::record_changes(state.page_dc, &area_); }
+    ~PageChanges() { gdi::record_changes(state.page_dc, nullptr); }
+    PageChanges(const PageChanges&) = delete;
+    PageChanges& operator=(const PageChanges&) = delete;
+    const gdi::RECT& area() const { return area_; }
+
+  private:
+    gdi::RECT area_{};
+};
+
 // Applies a drawing call to page_dc and shows the area it changed in the window, while
 // the visual page is active. Call with draw_lock held.
 template <typename Call>
@@ -46,11 +59,9 @@ void draw_on_page_and_show(Call&& call) {
         call(state.page_dc);
         return;
     }
-    gdi::RECT changed{};
-    gdi::record_changes(state.page_dc, &changed);
+    PageChanges changes;
     call(state.page_dc);
-    gdi::record_changes(state.page_dc, nullptr);
-    show_page_area(changed);
+    show_page_area(changes.area());
 }
 
 // Applies a drawing call to window_dc (while the visual page is active) and then to
