@@ -444,6 +444,16 @@ class Display:
         target = ["-id", str(window), "-nobdrs"] if window is not None else ["-root"]
         return parse_xwd(self.run_tool(["xwd", "-silent", *target]))
 
+    def add_keysyms(self, names):
+        """Adds keys for keysyms the layout lacks. xdotool types such a keysym by binding
+        it to one spare keycode for a moment, the same for each; a program that reads the
+        key late then looks it up under the next binding, or under none."""
+        try:
+            with xlib.Connection(self.name) as connection:
+                connection.add_keysyms(names)
+        except xlib.XError as error:
+            raise HarnessError(str(error)) from error
+
     def request_close(self, window):
         """Sends the window the close request a window manager sends for its close box."""
         try:

@@ -104,6 +104,7 @@ class KeysTest(unittest.TestCase):
                           "bytes after the close request")
 
     def test_text_is_windows_1252_and_characters_without_a_byte_are_dropped(self):
+        self.display.add_keysyms(["eacute", "EuroSign", "Greek_alpha", "adiaeresis"])
         self.display.press(["eacute", "EuroSign", "Greek_alpha", "adiaeresis", "b"], self.window)
         received = probe_runner.stop(self.display, self.program, self.window)
         self.assert_bytes([0xE9, 0x80, 0xE4, ord("b")], received, "é € α ä b")

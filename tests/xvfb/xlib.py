@@ -1,7 +1,8 @@
 """The few libX11 calls the real-window tests make themselves, through ctypes.
 
-The harness uses them to check that a new X server accepts connections and to send a
-window the window manager's close request; the self-test's stand-in client uses them
+The harness uses them to check that a new X server accepts connections, to send a
+window the window manager's close request and to add keys to the layout; the self-test's
+stand-in client uses them
 to be a minimal X program. X errors are recorded instead of ending the process, which
 is what libX11's default error handler would do.
 """
@@ -121,6 +122,12 @@ def _load():
     _declare(library, "XLookupKeysym", ul, ctypes.POINTER(KeyEvent), i)
     _declare(library, "XKeysymToString", ctypes.c_char_p, ul)
     _declare(library, "XSetErrorHandler", p, _ERROR_HANDLER_TYPE)
+    _declare(library, "XDisplayKeycodes", i, p, ctypes.POINTER(i), ctypes.POINTER(i))
+    _declare(library, "XGetKeyboardMapping", ctypes.POINTER(ul), p, ctypes.c_ubyte, i,
+             ctypes.POINTER(i))
+    _declare(library, "XChangeKeyboardMapping", i, p, i, i, ctypes.POINTER(ul), i)
+    _declare(library, "XStringToKeysym", ul, ctypes.c_char_p)
+    _declare(library, "XFree", i, p)
 
     def record_error(_display, event):
         _errors.append((event.contents.error_code, event.contents.request_code))
@@ -162,6 +169,36 @@ class Connection:
         if _errors:
             code, request = _errors[0]
             raise XError(f"{what} failed: X error {code} on request {request}")
+
+    def free_keycodes(self):
+        """The keycodes the layout leaves without any keysym, lowest first."""
+        low, high = ctypes.c_int(), ctypes.c_int()
+        self.x.XDisplayKeycodes(self.handle, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per_keycode = ctypes.c_int()
+        symbols = self.x.XGetKeyboardMapping(self.handle, low.value, count,
+                                             ctypes.byref(per_keycode))
+        if not symbols:
+            raise XError("XGetKeyboardMapping gave no keyboard mapping")
+        try:
+            width = per_keycode.value
+            return [low.value + code for code in range(count)
+                    if not any(symbols[code * width + k] for k in range(width))]
+        finally:
+            self.x.XFree(ctypes.cast(symbols, ctypes.c_void_p))
+
+    def add_keysyms(self, names):
+        """Gives each named keysym a keycode of its own among the free ones."""
+        free = self.free_keycodes()
+        if len(free) < len(names):
+            raise XError(f"only {len(free)} keycodes are free for {len(names)} keysyms")
+        for code, name in zip(free, names):
+            keysym = self.x.XStringToKeysym(name.encode())
+            if keysym == 0:
+                raise XError(f"no keysym is named {name}")
+            symbol = ctypes.c_ulong(keysym)
+            self.x.XChangeKeyboardMapping(self.handle, code, 1, ctypes.byref(symbol), 1)
+        self.sync_and_check(f"adding the keysyms {names}")
 
     def send_delete_window(self, window):
         """Sends the ICCCM WM_DELETE_WINDOW client message that a window manager sends
