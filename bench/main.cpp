@@ -117,10 +117,11 @@ bench::BestTimes figure_against_pixels(DirectSurfaces& direct, int n,
 
 void bench_figures(DirectSurfaces& direct) {
     gr_set_color(2);
-    bench::BestTimes line = figure_against_pixels(direct, 640, [](int i) {
+    auto line_along_a_row = [](int i) {
         int16_t y = static_cast<int16_t>(i % 480);
         gr_line(0, y, 639, y);
-    });
+    };
+    bench::BestTimes line = figure_against_pixels(direct, 640, line_along_a_row);
     bench::report_ratio("gr_line, 640 pixels", line.value_ns, line.baseline_ns, 1.5);
     bench::BestTimes circle =
         figure_against_pixels(direct, 1132, [](int) { gr_circle(320, 240, 200); });
@@ -128,10 +129,7 @@ void bench_figures(DirectSurfaces& direct) {
     // In XOR the page is drawn and the line's bounding box then copied to the window: a
     // diagonal line's box is the whole page.
     gr_set_write_mode(WRITE_XOR);
-    bench::BestTimes xor_line = figure_against_pixels(direct, 640, [](int i) {
-        int16_t y = static_cast<int16_t>(i % 480);
-        gr_line(0, y, 639, y);
-    });
+    bench::BestTimes xor_line = figure_against_pixels(direct, 640, line_along_a_row);
     bench::report_ratio_only("gr_line XOR, 640 pixels", xor_line.value_ns, xor_line.baseline_ns);
     bench::BestTimes xor_diagonal =
         figure_against_pixels(direct, 640, [](int) { gr_line(0, 0, 639, 479); });
